@@ -670,6 +670,16 @@ std::string StoreBytes(MapObj& store) {
     return ar.TakeBuffer();
 }
 
+// Asks before the job is written over a job file changed on disk since the
+// job read or wrote it; No, the default, keeps the file.
+bool AgreedToOverwrite(const fs::path& target) {
+    return AskSaveHitch(SaveHitch::kChangedOnDisk,
+                        Format("The job file %s has been changed outside the program since it "
+                               "was opened. Overwrite it ?",
+                               PathText(target).c_str()),
+                        "Confirmation");
+}
+
 }  // namespace
 
 bool JobFileBusy() { return g_jobFileBusy > 0; }
@@ -706,12 +716,7 @@ int16_t MapObj::SaveJobFile(const std::string* given) {
     // Another program, a copy on a shared folder or a restore may have
     // written the file since: it is only replaced when the user says so.
     if (!JobLockStands(ws, target)) return notWritten();
-    if (!target.empty() && ws.JobFileChangedOnDisk(target) &&
-        !AskSaveHitch(SaveHitch::kChangedOnDisk,
-                      Format("The job file %s has been changed outside the program since it was "
-                             "opened. Overwrite it ?",
-                             PathText(target).c_str()),
-                      "Confirmation"))
+    if (!target.empty() && ws.JobFileChangedOnDisk(target) && !AgreedToOverwrite(target))
         return notWritten();
     if (given) {
         ws.SetVersionRead(ws.GetVersionWritten());
@@ -1009,6 +1014,35 @@ int16_t Workspace::CloseJob() {
     if (m_jobLock.Holds()) RemoveStaleSaveFiles();
     ReleaseJobFile();
     m_jobOpen = 0;
+    return kDone;
+}
+
+int16_t Workspace::CloseJobForAnother() {
+    MapObj* store = theMapObj();
+    const fs::path path = JobFilePath(".vlx");
+    const fs::path target = path.empty() ? path : ResolveExisting(path);
+    if (!store || target.empty() || g_jobFileBusy || !JobFileChangedOnDisk(target) ||
+        !JobLockStands(*this, target))
+        return CloseJob();
+    if (AgreedToOverwrite(target)) {
+        // Answered: the save that closes the job does not ask again.
+        std::string onDisk;
+        NoteJobFileOnDisk(target, ReadFile(target, onDisk) ? JobBytesHash(onDisk) : 0);
+        return CloseJob();
+    }
+    // The file stays as it is now; work the job holds that neither it nor
+    // the last save has is kept beside it before the job goes.
+    const std::string bytes = StoreBytes(*store);
+    const size_t held = JobBytesHash(bytes);
+    std::string onDisk;
+    const bool onDiskAlready = ReadFile(target, onDisk) && onDisk == bytes;
+    if (held != m_jobFileOnDisk.hash && !onDiskAlready &&
+        !KeepJobBytesAside(*this, bytes,
+                           Format("The job file %s has been changed outside the program and is "
+                                  "left as it is.",
+                                  PathText(target).c_str())))
+        return kFailed;
+    DiscardJob();
     return kDone;
 }
 

@@ -162,6 +162,25 @@ fs::path FoundJobFile(const Workspace& ws, const std::string& prefix, const std:
     return path.empty() ? path : ResolveExisting(path);
 }
 
+bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why) {
+    const fs::path first = FoundJobFile(ws, "rescue_", ".vlx");
+    std::string error;
+    const fs::path aside = SetAside(
+        first,
+        [&](const fs::path& to) {
+            if (ReplaceFileContents(to, bytes, &error)) return 0;
+            return NameTaken(to) ? EEXIST : EIO;
+        },
+        error);
+    if (aside.empty()) {
+        RescueCopyFailed(FreeAsideName(first), error);
+        return false;
+    }
+    ShowInfo(Format("%s\nThe work in the job that was not saved is kept in %s.", why.c_str(),
+                    PathText(aside).c_str()));
+    return true;
+}
+
 fs::path Workspace::JobFilePath(const std::string& prefix, const std::string& suffix) const {
     if (prefix.empty()) return JobFilePath(suffix);
     const std::string name = prefix + m_jobName + suffix;

@@ -68,3 +68,8 @@ bool KeepDiskStateBeforeSave(Workspace& ws, uint32_t newSize);
 // case), else as the builder spells it; empty when the name is unsafe.
 std::filesystem::path FoundJobFile(const Workspace& ws, const std::string& prefix,
                                    const std::string& suffix);
+// Writes `bytes` (the open job as a save would write it) beside the job
+// file as a rescue copy under the first free "rescue_" name, whole or not
+// at all, and says in one message `why` and where the work is kept. False
+// (told) when no copy could be written.
+bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why);

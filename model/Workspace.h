@@ -419,6 +419,14 @@ public:
     // 1. When the save fails, 0 and the job stays open, unchanged, with its
     // windows.
     int16_t CloseJob();
+    // Closes the job before a job is opened (the same one again too). As
+    // CloseJob, but a job file changed on disk since the job read or wrote
+    // it is written over only on a Yes; No, the default, leaves the file
+    // as it is and releases the job, the work it holds that was not saved
+    // kept as a rescue copy beside the file and named. 0 when the job
+    // stays open: a save that failed, or a rescue copy that could not be
+    // written (told).
+    int16_t CloseJobForAnother();
     // Closes the job's windows and releases the job without saving it: its
     // files stay as last saved (the working copy included, which then
     // matches the job file).

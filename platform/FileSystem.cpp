@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/NoReplace.h"
+#include "platform/Paths.h"
 #include "platform/Services.h"
 
 namespace fs = std::filesystem;
@@ -542,6 +543,100 @@ void DropRecord(int fd, const fs::path& record) {
     if (fd >= 0) ::close(fd);
 }
 
+// A file written over in place may have names in other folders, while its
+// record lies beside the name that wrote it. The user's own folder keeps a
+// small pointer to the record for each such file, named by its device and
+// inode ("<dev>-<ino>-" and the record's letters), so that the next writer
+// or open by any name finds the record. It survives a crash as the record
+// does, and goes after the record.
+fs::path ReplaceIndexFolder() {
+    const fs::path& config = ThePaths().ConfigDir();
+    return config.empty() ? config : config / "replaces";
+}
+
+std::string IndexKey(dev_t dev, ino_t ino) {
+    return std::to_string(static_cast<unsigned long long>(dev)) + "-" +
+           std::to_string(static_cast<unsigned long long>(ino)) + "-";
+}
+
+std::vector<fs::path> IndexPointers(const std::vector<RecordEntry>& entries, const fs::path& record) {
+    std::vector<fs::path> pointers;
+    const fs::path folder = ReplaceIndexFolder();
+    const std::string name = record.filename().string();
+    if (folder.empty() || name.size() < kSuffixLength) return pointers;
+    const std::string letters = name.substr(name.size() - kSuffixLength);
+    for (const RecordEntry& e : entries)
+        if (e.inPlace && e.oldIno != 0) pointers.push_back(folder / (IndexKey(e.dev, e.oldIno) + letters));
+    return pointers;
+}
+
+// Puts a pointer to `record` in the index for each file it writes over in
+// place, on disk before any file is touched. 0, or the error that stops
+// the replace (a full disk: nothing is touched then). Where the user's own
+// folder cannot be made at all the replace goes on without the pointers:
+// only the finding by a name in another folder is lost.
+int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
+    const std::vector<fs::path> pointers = IndexPointers(entries, record);
+    if (pointers.empty()) return 0;
+    std::error_code ec;
+    const fs::path full = fs::absolute(record, ec);
+    const std::string text = (ec ? record : full).string() + "\n";
+    const fs::path folder = pointers.front().parent_path();
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) return 0;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    std::vector<fs::path> made;
+    int err = 0;
+    for (const fs::path& pointer : pointers) {
+        const int fd = ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            err = errno;
+            break;
+        }
+        made.push_back(pointer);
+        err = WriteAll(fd, text.data(), text.size());
+        if (err == 0) err = FsyncRetrying(fd);
+        ::close(fd);
+        if (err != 0) break;
+    }
+    if (err != 0) {
+        for (const fs::path& pointer : made) Unlink(pointer);
+        return err;
+    }
+    SyncFolder(pointers.front());
+    return 0;
+}
+
+void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
+    for (const fs::path& pointer : IndexPointers(entries, record)) Unlink(pointer);
+}
+
+// The records the index knows for the file of `info`, by any of its names.
+// Pointers whose record has gone are tidied.
+std::vector<fs::path> IndexedRecordsOf(const struct stat& info) {
+    std::vector<fs::path> records;
+    const fs::path folder = ReplaceIndexFolder();
+    if (folder.empty()) return records;
+    const std::string key = IndexKey(info.st_dev, info.st_ino);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != key.size() + kSuffixLength || name.compare(0, key.size(), key) != 0)
+            continue;
+        std::string text;
+        if (!ReadFile(it->path(), text) || text.empty() || text.back() != '\n') continue;
+        text.pop_back();
+        const fs::path record = text;
+        struct stat recordInfo;
+        if (::lstat(record.c_str(), &recordInfo) != 0) {
+            if (errno == ENOENT) Unlink(it->path());
+            continue;
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
 }  // namespace
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
@@ -817,6 +912,12 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
         writers.front()->Fail("cannot record the replace", err);
         return failed(0);
     }
+    err = IndexRecord(entries, record);
+    if (err != 0) {
+        DropRecord(recordFd, record);
+        writers.front()->Fail("cannot record the replace", err);
+        return failed(0);
+    }
     for (size_t i = 0; i < writers.size(); ++i) {
         if (writers[i]->CommitPrepared()) continue;
         if (replacedBefore) *replacedBefore = i > 0;
@@ -827,6 +928,7 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
             if (recordFd >= 0) ::close(recordFd);
         } else {
             DropRecord(recordFd, record);
+            UnindexRecord(entries, record);
         }
         return failed(i);
     }
@@ -834,6 +936,7 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     // the record, so that a record found always has what it needs.
     for (AtomicFileWriter* w : writers) w->DropNewBytes();
     DropRecord(recordFd, record);
+    UnindexRecord(entries, record);
     return true;
 }
 
@@ -1253,6 +1356,7 @@ void FinishRecord(const fs::path& record, FinishedReplaces& done) {
         if (Exists(e.newBytes)) Unlink(e.newBytes);
     }
     DropRecord(-1, record);
+    UnindexRecord(*entries, record);
     done.Add(here);
 }
 
@@ -1311,12 +1415,17 @@ FinishedReplaces FinishCutOffReplaces(const fs::path& file) {
     FinishedReplaces done;
     const fs::path replaced = ReplacedFile(file);
     if (replaced.empty()) return done;
-    const std::vector<fs::path> records = RecordsIn(replaced.parent_path());
-    if (records.empty()) return done;
+    std::vector<fs::path> records = RecordsIn(replaced.parent_path());
     // The file by any of its names: its device and inode, before or after
-    // the replace; or its name when it did not exist.
+    // the replace; or its name when it did not exist. A record beside a
+    // name in another folder is found through the index.
     struct stat info;
     const bool exists = ::stat(replaced.c_str(), &info) == 0;
+    if (exists)
+        for (const fs::path& record : IndexedRecordsOf(info))
+            if (std::find(records.begin(), records.end(), record) == records.end())
+                records.push_back(record);
+    if (records.empty()) return done;
     std::error_code ec;
     const fs::path full = fs::absolute(replaced, ec);
     for (const fs::path& record : records) {

@@ -214,7 +214,7 @@ bool JobCommands::CloseOpenJob() {
         if (!workspace.HoldsWholeJob()) {
             // Written, it would replace the job file by a part of the job.
             workspace.DiscardJob();
-        } else if (!workspace.CloseJob()) {
+        } else if (!workspace.CloseJobForAnother()) {
             // A save that failed keeps the job: closing now would lose its
             // work.
             return false;

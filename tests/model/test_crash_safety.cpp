@@ -390,18 +390,29 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
 // names, first by a copy of the program killed inside that open, then
 // whole: it never asks which copy to take, it has the newest whole job
 // (the save's whenever that was recorded whole), both names hold it, and
-// nothing of the save stays.
+// nothing of the save stays. The second name lies beside the first or in
+// another folder, where the record of the save is found through the
+// user's own index of replaces.
 TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyNameFinishesIt) {
+    const fs::path folders[] = {m_folder, m_temp.path() / "handed"};
+    for (const fs::path& otherFolder : folders) {
+    SCOPED_TRACE(otherFolder.string());
+    fs::remove_all(m_folder);
+    fs::remove_all(otherFolder);
+    fs::create_directories(m_folder);
+    fs::create_directories(otherFolder);
+    UseJob("ABC");
     SavedJob(600);
-    ASSERT_EQ(::link(Job(".vlx").c_str(), (m_folder / "HANDED.vlx").c_str()), 0);
-    const std::string names[] = {"ABC", "HANDED"};
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (otherFolder / "HANDED.vlx").c_str()), 0);
+    const std::pair<fs::path, std::string> names[] = {{m_folder, "ABC"}, {otherFolder, "HANDED"}};
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
     int stations = 600;
     bool finished = false;
     bool finishedAtOpen = false;
     for (int kill = 1; !finished; kill += 2) {
         SCOPED_TRACE(kill);
         ASSERT_LT(kill, 2000) << "the save never finished";
-        const std::string& by = names[(kill / 2) % 2];
+        const auto& by = names[(kill / 2) % 2];
         const auto runKilledAt = [&](int at, const std::function<int()>& work) {
             const pid_t child = ::fork();
             if (child == 0) {
@@ -429,7 +440,9 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyN
             return static_cast<int>(m_ws.SaveJob());
         });
         // The open by the other name, cut off at one of its own calls.
-        UseJob(by);
+        std::string byFolder = (by.first / "x").string();
+        m_ws.SetJobFolderFromPath(byFolder);
+        m_ws.SetJobName(by.second);
         m_messages.m_calls.clear();
         m_messages.m_answers = {};
         runKilledAt(kill % 9 + 1, [&] { return static_cast<int>(m_ws.OpenJob()); });
@@ -442,18 +455,34 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyN
         EXPECT_LE(now, stations + 1);
         finishedAtOpen = finishedAtOpen || (!finished && now == stations + 1);
         stations = now;
-        EXPECT_TRUE(SaveTemporaries().empty()) << SaveTemporaries()[0];
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
-            const std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".old-"), std::string::npos) << name;
-            EXPECT_EQ(name.find(".rec-"), std::string::npos) << name;
+        // A save cut off before its record leaves its unfinished bytes
+        // beside the name that saved it, for the next open there (below).
+        for (const fs::path& folder : {by.first}) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+                EXPECT_EQ(name.find(".old-"), std::string::npos) << name;
+                EXPECT_EQ(name.find(".rec-"), std::string::npos) << name;
+            }
         }
+        // Nothing stays in the index either.
+        std::error_code ec;
+        EXPECT_TRUE(!fs::exists(index) || fs::is_empty(index, ec));
         ASSERT_EQ(m_ws.CloseJob(), 1);
-        EXPECT_EQ(Read(m_folder / "HANDED.vlx"), Read(m_folder / "ABC.vlx"));
+        EXPECT_EQ(Read(otherFolder / "HANDED.vlx"), Read(m_folder / "ABC.vlx"));
         EXPECT_EQ(StationsIn(m_folder / "ABC.vlx"), stations);
     }
     // Some kill fell after the save was recorded and before it was done.
     EXPECT_TRUE(finishedAtOpen);
+    UseJob("ABC");
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    for (const fs::path& folder : {m_folder, otherFolder})
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name[0] != '.' || name.find(".lock") != std::string::npos) << name;
+        }
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    }
 }
 
 // A save killed once its record was whole and before the job file was

@@ -401,6 +401,119 @@ TEST_F(JobCommandsTest, CloseAllKeepsJobAndCompOpensAnotherWindow) {
     EXPECT_EQ(m_windows.m_kinds[0], kKindComputationReport);
 }
 
+// Close All keeps the job; its file replaced on disk meanwhile (a restore, a
+// colleague's copy), opening the job again asks before the kept job is
+// written over it. No, the default, opens the file as it now is, the work
+// the kept job had not saved set aside and named; Yes writes the kept job
+// over the file and opens that. Either way the next open asks nothing.
+TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
+    struct Case {
+        const char* name;
+        int answer;
+        bool unsavedWork;
+    };
+    const Case cases[] = {
+        {"no, work not saved", kNo, true},
+        {"no, all saved", kNo, false},
+        {"yes, work not saved", kYes, true},
+        {"yes, all saved", kYes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_workspace.GetJobOpenFlag() > 0) m_workspace.DiscardJob();
+        fs::remove_all(Data() / "lot12");
+        NewSavedJob("lot12");
+        const std::string restored = ReadAll(job);
+        theMapObj()->AddStation(new Station("SAVED"));
+        ASSERT_EQ(m_commands.OnJobSave(), kDone);
+        if (c.unsavedWork) theMapObj()->AddStation(new Station("MINE"));
+        m_commands.OnCloseAll();
+        ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        WriteBytes(job, restored);
+        const std::string question = "The job file " + job.string() +
+                                     " has been changed outside the program since it was "
+                                     "opened. Overwrite it ?";
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {c.answer, kAnswerOk};
+        m_files.m_answers.push_back(job.string());
+        m_commands.OnJobOpen();
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls[0].text, question);
+        EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+        ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        ASSERT_NE(theMapObj(), nullptr);
+        if (c.answer == kNo) {
+            // The file as it was put there, and nothing written over it.
+            EXPECT_EQ(ReadAll(job), restored);
+            EXPECT_EQ(theMapObj()->FindStation("SAVED"), nullptr);
+            EXPECT_EQ(theMapObj()->FindStation("MINE"), nullptr);
+            if (c.unsavedWork) {
+                ASSERT_EQ(m_messages.Texts(),
+                          (std::vector<std::string>{
+                              question, "The job file " + job.string() +
+                                            " has been changed outside the program and is left "
+                                            "as it is.\nThe work in the job that was not saved "
+                                            "is kept in " +
+                                            rescue.string() + "."}));
+                const std::string kept = ReadAll(rescue);
+                EXPECT_NE(kept.find("MINE"), std::string::npos);
+                EXPECT_NE(kept.find("SAVED"), std::string::npos);
+            } else {
+                EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+                EXPECT_FALSE(fs::exists(rescue));
+            }
+        } else {
+            EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
+            EXPECT_NE(theMapObj()->FindStation("SAVED"), nullptr);
+            EXPECT_EQ(theMapObj()->FindStation("MINE") != nullptr, c.unsavedWork);
+            EXPECT_NE(ReadAll(job), restored);
+            EXPECT_FALSE(fs::exists(rescue));
+        }
+        for (const auto& entry : fs::directory_iterator(Data() / "lot12"))
+            EXPECT_NE(entry.path().filename().string().rfind(".lot12.vlx.tmp-", 0), 0u)
+                << entry.path();
+        // The job is the program's own again: Close All and the next open
+        // ask nothing.
+        m_commands.OnCloseAll();
+        m_messages.m_calls.clear();
+        m_files.m_answers.push_back(job.string());
+        m_commands.OnJobOpen();
+        EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
+        EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+    }
+}
+
+// The kept job's unsaved work that cannot be set aside (its folder made
+// read-only) keeps the job open: nothing is lost, nothing is written over.
+TEST_F(JobCommandsTest, AKeptJobWhoseWorkCannotBeSetAsideStaysOpen) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    NewSavedJob("lot12");
+    const std::string restored = ReadAll(job);
+    theMapObj()->AddStation(new Station("MINE"));
+    m_commands.OnCloseAll();
+    WriteBytes(job, restored + "x");
+    {
+        ReadOnlyFolder readOnly(Data() / "lot12");
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo, kAnswerOk};
+        m_files.m_answers.push_back(job.string());
+        m_commands.OnJobOpen();
+        ASSERT_EQ(m_messages.Texts().size(), 2u);
+        EXPECT_EQ(m_messages.Texts()[1].rfind("The rescue copy " +
+                                                  (Data() / "lot12" / "rescue_lot12.vlx").string() +
+                                                  " could not be written : ",
+                                              0),
+                  0u)
+            << m_messages.Texts()[1];
+        EXPECT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        ASSERT_NE(theMapObj(), nullptr);
+        EXPECT_NE(theMapObj()->FindStation("MINE"), nullptr);
+        EXPECT_EQ(ReadAll(job), restored + "x");
+    }
+}
+
 // Every path that closes a job lets its lock go, lock file and all, so a
 // second copy of the program may open the job: New and Open of another
 // job, and leaving without saving. Close All keeps the job open, and its
