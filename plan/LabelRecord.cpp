@@ -133,11 +133,9 @@ double Distance2(const GraphicText& a, const GraphicText& b) {
 }
 
 // Paper millimetres: how far off its line (or past an end) a line's label
-// still stands along it; how near an earlier label is to the new one's
-// place to be taken for the labelling's own; how far a corner's mark may
-// have moved with its station.
+// still stands along it; how far a corner's mark may have moved with its
+// station.
 constexpr double kAlongLineMm = 8.0;
-constexpr double kSamePlaceMm = 0.5;
 // Without a record of who made it, a label standing this near where the run
 // lays its thing's label (first, or once clear of the others) is taken as
 // laid by an earlier run, which may have moved it as far to keep it clear.
@@ -150,7 +148,7 @@ constexpr char kLabelMarksUnknownMessage[] =
     "Who Made Each Text Of This Plan Is Not Known (Record Missing Or Not Matching) !\n"
     "Labels Were Told From Your Own Texts By What They Show And Where !";
 
-const ReducedLine* JobLineOfNumber(uint16_t number) {
+const ReducedLine* JobLineNumbered(uint16_t number) {
     MapObj* store = theMapObj();
     return store && number != 0 ? store->FindLineByNumber(number) : nullptr;
 }
@@ -525,7 +523,7 @@ bool Plan::AlongItsLine(const GraphicText& text) const {
 }
 
 bool Plan::AlongLine(const GraphicText& text, uint16_t number) const {
-    return AlongJobLine(text, JobLineOfNumber(number));
+    return AlongJobLine(text, JobLineNumbered(number));
 }
 
 bool Plan::AlongJobLine(const GraphicText& text, const ReducedLine* line) const {
@@ -616,7 +614,6 @@ void Plan::TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& mad
                              std::unordered_set<GraphicText*>& gone) {
     const MapObj* store = theMapObj();
     const double mm = GetScale() / 1000.0;
-    const double samePlace = kSamePlaceMm * mm;
     const double areaReach = 10.0 * mm;
     const double markReach = kMarkReachMm * mm;
     // The run's new labels by the thing they show.
@@ -721,7 +718,7 @@ void Plan::TellEarlierLabels(LabelRun& run, const std::vector<GraphicText*>& mad
                 newLineLabels.find(static_cast<uint32_t>(type) << 16 | old->GetLineNumber());
             if (now != newLineLabels.end())
                 settle(old, now->second, AlongItsLine(*old));
-            else if (!JobLineOfNumber(old->GetLineNumber()) ||
+            else if (!JobLineNumbered(old->GetLineNumber()) ||
                      (!run.keepLineLabels && AlongItsLine(*old)))
                 // A line gone, or one the plan labels no more (inside a
                 // lot merged since).
