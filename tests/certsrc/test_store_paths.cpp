@@ -260,9 +260,10 @@ TEST_F(StorePathTest, AnExpiredCrossCertificateBesideAValidOneIsPassedOver) {
             const fs::path file = WriteContent("deed" + std::to_string(number) + rootList + ".tif", "II*" + BinaryBytes(700));
             const bool signs = SignAndSave(file, CertificateSource::P12File(p12.string(), kP12Password));
             EXPECT_EQ(signs, !revoked) << m_signer->GetStatus();
-            if (revoked)
+            if (revoked) {
                 EXPECT_NE(m_signer->GetStatus().find("(its issuer Cross Test rootB)"), std::string::npos)
                     << m_signer->GetStatus();
+            }
 
             const fs::path signature = file.string() + ".p7s";
             fs::remove(signature);
@@ -410,13 +411,15 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
     };
     const size_t firstLineEnd = a.find('\n') + 1;  // a's BEGIN line, then b whole inside a
     const std::string nested = a.substr(0, firstLineEnd) + b + a.substr(firstLineEnd);
+    constexpr int kOpenSslVaries = -1;
     const struct {
         const char* name;
         std::string bytes;
         size_t read;
         std::vector<std::string> unread;  // after the file's path
-        bool opensslReads;                // openssl crl reads the file's first list (a DER list cut
-                                          // short: with the next one's first bytes, as its own)
+        int opensslReads;                 // openssl crl reads the file's first list (a DER list cut
+                                          // short: with the next one's first bytes, as its own);
+                                          // kOpenSslVaries: not compared
     } cases[] = {
         {"a byte-order mark before one list", bom + a, 1, {}, true},
         {"a byte-order mark before two lists", bom + a + b, 2, {}, true},
@@ -425,7 +428,10 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
          {" (block 1)"}, true},
         {"a BEGIN after text on its line, between lists", a + "#-----BEGIN X509 CRL-----\n" + b, 2, {" (block 2)"},
          true},
-        {"an END line run into the next BEGIN", runIn + b, 0, {" (block 1)", " (block 2)"}, false},
+        // openssl's own verdict here turns on where the list's base64 lines
+        // happen to break (it reads some such files and not others), and each
+        // run's lists are new.
+        {"an END line run into the next BEGIN", runIn + b, 0, {" (block 1)", " (block 2)"}, kOpenSslVaries},
         {"a BEGIN inside a line only", "x -----BEGIN X509 CRL-----\n", 0, {""}, false},
         {"a DER list cut 9 bytes short, joined with the next", derA.substr(0, derA.size() - 9) + derB, 1,
          {" (object 1)"}, true},
@@ -448,7 +454,9 @@ TEST_F(StoreReaderTest, EveryListAFileHoldsIsReadOrNamed) {
         const bool der = c.bytes.find("-----BEGIN") == std::string::npos;
         const ExternalToolRun judged = RunExternalTool("openssl crl -noout " + std::string(der ? "-inform DER " : "") +
                                                        "-in " + ShellQuoted(file) + " 2>&1");
-        EXPECT_EQ(judged.status == 0, c.opensslReads) << judged.output;
+        if (c.opensslReads != kOpenSslVaries) {
+            EXPECT_EQ(judged.status == 0, c.opensslReads == 1) << judged.output;
+        }
     }
 }
 
@@ -529,6 +537,8 @@ TEST(IssuerPathTest, AChainLongerThanOpenSslTakesIsNotAnchored) {
         std::reverse(sent.begin(), sent.end());
         const ossl::IssuerPath path = ossl::PathToAnchor(chain.certs.back().get(), sent, {chain.certs[0].get()});
         EXPECT_EQ(path.anchored, length < 100);
-        if (length < 100) EXPECT_EQ(path.certs.size(), chain.certs.size());
+        if (length < 100) {
+            EXPECT_EQ(path.certs.size(), chain.certs.size());
+        }
     }
 }
