@@ -712,9 +712,11 @@ TEST_F(LabelAgainAfterChangesTest, LinesWhoseJobLinesAreGoneNameTheirLots) {
     for (const std::string& m : m_messages.Texts())
         named += m.rfind("Lines Of Lot 2, 3 No Longer Match The Job !", 0) == 0 ? 1 : 0;
     EXPECT_EQ(named, 1u);
-    for (GraphicText* text : TextsOf(*m_plan))
-        if (text->GetRole() == kTextOrdinary && text->GetLineNumber() != 0)
+    for (GraphicText* text : TextsOf(*m_plan)) {
+        if (text->GetRole() == kTextOrdinary && text->GetLineNumber() != 0) {
             EXPECT_NE(m_store->FindLineByNumber(text->GetLineNumber()), nullptr) << Shown(*text);
+        }
+    }
     EXPECT_TRUE(m_plan->HasLinesOffStations());
 }
 
