@@ -73,7 +73,10 @@ protected:
             {"field system pair", WriteFieldSystemFileSet, {JobFile(".pob"), JobFile(".tps")}},
             {"submission set",
              [this] {
-                 m_messages.m_answers = {kNo};
+                 // No to the question of a lot without a CP number. A run
+                 // that finishes a replace cut off before first warns of it
+                 // in a box of its own, which takes the first answer.
+                 m_messages.m_answers = {kNo, kNo};
                  return WriteVarloFileSet();
              },
              {}}};
@@ -369,10 +372,8 @@ TEST_F(FileSetReplaceTest, ASetKilledAnywhereIsWholeAfterTheNextRun) {
     KillEveryCallThenRunAgain(sets[1]);
 }
 
-// The submission set killed at its 39th call and later: its next run
-// writes a set without the last traverse station's record, where a clean
-// run from the same files writes it. Not yet explained; kept to be mended.
-TEST_F(FileSetReplaceTest, DISABLED_TheSubmissionSetKilledAnywhereIsWholeAfterTheNextRun) {
+// The submission set, whose writer asks a question while it writes.
+TEST_F(FileSetReplaceTest, TheSubmissionSetKilledAnywhereIsWholeAfterTheNextRun) {
     KillEveryCallThenRunAgain(EverySet()[2]);
 }
 
