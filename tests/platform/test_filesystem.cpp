@@ -580,7 +580,8 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     Put(job, kOldBytes);
     ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
     FailingFileOps ops;
-    ops.failWritesFrom = 4;  // the write over the file and the one putting it back
+    ops.failWritesFrom = 5;  // the write over the file and the one putting it back (after the
+                             // new bytes, the record, and the pointer to it in the index)
     std::string error;
     {
         ScopedFileOps scoped(&ops);
