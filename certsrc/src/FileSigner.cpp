@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <map>
-#include <set>
 #include <system_error>
 
 #include "certsrc/src/OpenSsl.h"
