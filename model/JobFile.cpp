@@ -1030,18 +1030,24 @@ int16_t Workspace::CloseJobForAnother() {
         NoteJobFileOnDisk(target, ReadFile(target, onDisk) ? JobBytesHash(onDisk) : 0);
         return CloseJob();
     }
-    // The file stays as it is now; work the job holds that neither it nor
-    // the last save has is kept beside it before the job goes.
+    // The file stays as it is now; the job it holds is kept beside it
+    // before it goes, unless the file holds it already. Its last save is no
+    // longer on disk either: the file was written over since.
     const std::string bytes = StoreBytes(*store);
     const size_t held = JobBytesHash(bytes);
     std::string onDisk;
     const bool onDiskAlready = ReadFile(target, onDisk) && onDisk == bytes;
-    if (held != m_jobFileOnDisk.hash && !onDiskAlready &&
-        !KeepJobBytesAside(*this, bytes,
-                           Format("The job file %s has been changed outside the program and is "
-                                  "left as it is.",
-                                  PathText(target).c_str())))
-        return kFailed;
+    if (!onDiskAlready) {
+        const std::string why = Format("The job file %s has been changed outside the program and is "
+                                       "left as it is.",
+                                       PathText(target).c_str());
+        if (!KeepJobBytesAside(*this, bytes, why,
+                               held == m_jobFileOnDisk.hash ? AsideWork::kAsLastSaved : AsideWork::kNotSaved))
+            return kFailed;
+        // The hourly save's copy of the same job is in the kept one now:
+        // the next open has nothing to offer from it.
+        RemoveRecoveryCopyHolding(held);
+    }
     DiscardJob();
     return kDone;
 }

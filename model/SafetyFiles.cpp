@@ -162,7 +162,8 @@ fs::path FoundJobFile(const Workspace& ws, const std::string& prefix, const std:
     return path.empty() ? path : ResolveExisting(path);
 }
 
-bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why) {
+bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why,
+                       AsideWork work) {
     const fs::path first = FoundJobFile(ws, "rescue_", ".vlx");
     std::string error;
     const fs::path aside = SetAside(
@@ -176,8 +177,10 @@ bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std:
         RescueCopyFailed(FreeAsideName(first), error);
         return false;
     }
-    ShowInfo(Format("%s\nThe work in the job that was not saved is kept in %s.", why.c_str(),
-                    PathText(aside).c_str()));
+    const char* kept = work == AsideWork::kNotSaved
+                           ? "%s\nThe work in the job that was not saved is kept in %s."
+                           : "%s\nThe job as this program last opened or saved it is kept in %s.";
+    ShowInfo(Format(kept, why.c_str(), PathText(aside).c_str()));
     return true;
 }
 

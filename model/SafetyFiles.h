@@ -72,4 +72,9 @@ std::filesystem::path FoundJobFile(const Workspace& ws, const std::string& prefi
 // file as a rescue copy under the first free "rescue_" name, whole or not
 // at all, and says in one message `why` and where the work is kept. False
 // (told) when no copy could be written.
-bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why);
+enum class AsideWork {
+    kNotSaved,     // work the job file never had
+    kAsLastSaved,  // the job as its file last held it, written over since
+};
+bool KeepJobBytesAside(const Workspace& ws, const std::string& bytes, const std::string& why,
+                       AsideWork work = AsideWork::kNotSaved);

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "compute/CalVolReport.h"
+#include "model/AutoSave.h"
+#include "model/JobFile.h"
 #include "model/JobInfo.h"
 #include "model/Station.h"
 #include "job_commands_fixture.h"
@@ -403,22 +405,29 @@ TEST_F(JobCommandsTest, CloseAllKeepsJobAndCompOpensAnotherWindow) {
 
 // Close All keeps the job; its file replaced on disk meanwhile (a restore, a
 // colleague's copy), opening the job again asks before the kept job is
-// written over it. No, the default, opens the file as it now is, the work
-// the kept job had not saved set aside and named; Yes writes the kept job
-// over the file and opens that. Either way the next open asks nothing.
+// written over it. No, the default, opens the file as it now is, the kept
+// job set aside and named (its last save is no longer on disk either), and
+// the hourly save's copy of it, now in the one set aside, not offered
+// again; Yes writes the kept job over the file and opens that. Either way
+// the next open asks nothing.
 TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
     const fs::path job = Data() / "lot12" / "lot12.vlx";
     const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
+    const fs::path recovery = Data() / "lot12" / "lot12_autosave.vlx";
     struct Case {
         const char* name;
         int answer;
         bool unsavedWork;
+        bool hourlyCopy;  // the hourly save found the file changed and kept the job beside it
     };
     const Case cases[] = {
-        {"no, work not saved", kNo, true},
-        {"no, all saved", kNo, false},
-        {"yes, work not saved", kYes, true},
-        {"yes, all saved", kYes, false},
+        {"no, work not saved", kNo, true, false},
+        {"no, all saved", kNo, false, false},
+        {"no, work not saved, hourly copy", kNo, true, true},
+        {"no, all saved, hourly copy", kNo, false, true},
+        {"yes, work not saved", kYes, true, false},
+        {"yes, all saved", kYes, false, false},
+        {"yes, work not saved, hourly copy", kYes, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,6 +441,9 @@ TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
         m_commands.OnCloseAll();
         ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
         WriteBytes(job, restored);
+        if (c.hourlyCopy) {
+            ASSERT_EQ(WriteRecoveryCopy(job, JobBytesAsSaved(*theMapObj())), recovery);
+        }
         const std::string question = "The job file " + job.string() +
                                      " has been changed outside the program since it was "
                                      "opened. Overwrite it ?";
@@ -449,21 +461,17 @@ TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
             EXPECT_EQ(ReadAll(job), restored);
             EXPECT_EQ(theMapObj()->FindStation("SAVED"), nullptr);
             EXPECT_EQ(theMapObj()->FindStation("MINE"), nullptr);
-            if (c.unsavedWork) {
-                ASSERT_EQ(m_messages.Texts(),
-                          (std::vector<std::string>{
-                              question, "The job file " + job.string() +
-                                            " has been changed outside the program and is left "
-                                            "as it is.\nThe work in the job that was not saved "
-                                            "is kept in " +
-                                            rescue.string() + "."}));
-                const std::string kept = ReadAll(rescue);
-                EXPECT_NE(kept.find("MINE"), std::string::npos);
-                EXPECT_NE(kept.find("SAVED"), std::string::npos);
-            } else {
-                EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
-                EXPECT_FALSE(fs::exists(rescue));
-            }
+            const std::string kept = c.unsavedWork ? "\nThe work in the job that was not saved is kept in "
+                                                   : "\nThe job as this program last opened or saved it is kept in ";
+            ASSERT_EQ(m_messages.Texts(),
+                      (std::vector<std::string>{question, "The job file " + job.string() +
+                                                              " has been changed outside the program and is "
+                                                              "left as it is." +
+                                                              kept + rescue.string() + "."}));
+            const std::string keptBytes = ReadAll(rescue);
+            EXPECT_EQ(keptBytes.find("MINE") != std::string::npos, c.unsavedWork);
+            EXPECT_NE(keptBytes.find("SAVED"), std::string::npos);
+            EXPECT_FALSE(fs::exists(recovery));
         } else {
             EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{question});
             EXPECT_NE(theMapObj()->FindStation("SAVED"), nullptr);
@@ -482,6 +490,7 @@ TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
         m_commands.OnJobOpen();
         EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.m_calls[0].text;
         EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+        EXPECT_FALSE(fs::exists(recovery));
     }
 }
 
