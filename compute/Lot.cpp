@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 #include "model/JobInfo.h"
 #include "model/LineFieldBook.h"
@@ -120,6 +121,14 @@ int16_t SpecialLot::AddLotByNumber(int32_t number) {
     return Messages().AskYesNo(question, "Warning") == kNo ? kAborted : kFailed;
 }
 
+const Lot* SpecialLot::LotNamedTwice() const {
+    std::unordered_set<const Lot*> seen;
+    for (const std::vector<Lot*>* list : {&m_included, &m_excluded})
+        for (const Lot* lot : *list)
+            if (lot && !seen.insert(lot).second) return lot;
+    return nullptr;
+}
+
 void SpecialLot::ForgetLot(const Lot* lot) {
     std::erase(m_excluded, lot);
     std::erase(m_included, lot);
@@ -211,6 +220,14 @@ int16_t Lot::SetSpecialLot(std::string_view lotList) {
         Messages().MessageBox(
             Format("Special Lot Loop At Lot %ld !", static_cast<long>(m_lotNumber)), "Warning",
             MsgButtons::Ok, MsgIcon::Warning);
+        return kFailed;
+    }
+    // A lot named twice would be added or taken off twice (or added and
+    // taken off): the true area would be wrong without a word.
+    if (const Lot* twice = parsed.LotNamedTwice()) {
+        Messages().MessageBox(
+            Format("Lot %ld Is Listed More Than Once !", static_cast<long>(twice->GetLotNumber())),
+            "Warning", MsgButtons::Ok, MsgIcon::Warning);
         return kFailed;
     }
     JobChanges::Bump();

@@ -72,6 +72,8 @@ public:
     int16_t AddLotByNumber(int32_t number);
     // Takes a lot that leaves the job out of both lists.
     void ForgetLot(const Lot* lot);
+    // The first lot the lists name a second time (in either list), or null.
+    const Lot* LotNamedTwice() const;
     // True when the lists name the lot, directly or through the special
     // lots of the lots they name.
     bool LeadsTo(const Lot* lot) const;

@@ -142,7 +142,7 @@ TEST_F(SpecialLots, SetSpecialLotFromTheDialog) {
 TEST_F(SpecialLots, BlankItemsNameNoLot) {
     FakeMessageService messages;
     Lot* owner = m_store->FindLot(213);
-    for (const char* list : {"-214, ,-214", "214,,224", " ,214,224, "}) {
+    for (const char* list : {"-214, ,-215", "214,,224", " ,214,224, "}) {
         SCOPED_TRACE(list);
         ASSERT_EQ(owner->SetSpecialLot(list), 1);
         EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
@@ -152,7 +152,7 @@ TEST_F(SpecialLots, BlankItemsNameNoLot) {
         ASSERT_NE(special, nullptr);
         const std::vector<int32_t> linked =
             list[0] == '-' ? Numbers(special->GetExcludedLots()) : Numbers(special->GetIncludedLots());
-        EXPECT_EQ(linked, list[0] == '-' ? (std::vector<int32_t>{214, 214}) : (std::vector<int32_t>{214, 224}));
+        EXPECT_EQ(linked, list[0] == '-' ? (std::vector<int32_t>{214, 215}) : (std::vector<int32_t>{214, 224}));
         owner = m_store->FindLot(213);
     }
 }

@@ -93,6 +93,34 @@ TEST_F(SpecialLotCompute, LotNamedByTwoSpecialLotsStillComputes) {
     EXPECT_DOUBLE_EQ(AreaOf(300), 10000.0 + 500 + 1000);
 }
 
+// A lot named twice, in one list or in both, would be counted twice (or
+// counted and taken off): refused and named, the stored list kept. A
+// blank item between commas names no lot.
+TEST_F(SpecialLotCompute, ListNamingALotTwiceIsRefused) {
+    struct Case {
+        const char* list;
+        int32_t twice;
+    };
+    const std::vector<Case> cases = {
+        {"-213, ,-213", 213}, {"213,-213", 213}, {"214,213-215", 214},
+        {"0,-0", 0},          {"224, 224", 224},
+    };
+    ASSERT_EQ(m_owner->SetSpecialLot("-213, ,-224"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        m_messages.m_calls.clear();
+        EXPECT_EQ(m_owner->SetSpecialLot(c.list), 0);
+        ASSERT_EQ(m_messages.m_calls.size(), 1u);
+        EXPECT_EQ(m_messages.m_calls[0].text, Format("Lot %d Is Listed More Than Once !", c.twice));
+        EXPECT_EQ(m_messages.m_calls[0].caption, "Warning");
+        ASSERT_NE(m_owner->GetSpecialLot(), nullptr);
+        EXPECT_EQ(m_owner->GetSpecialLot()->GetRouteText(), "-213, ,-224");
+    }
+    m_log.m_lines.clear();
+    EXPECT_EQ(m_owner->Compute(), 1);
+    EXPECT_DOUBLE_EQ(AreaOf(300), 10000.0 - 400 - 2500);
+}
+
 TEST_F(SpecialLotCompute, DeclinedMissingLotLeavesTheLotWithoutSpecialLot) {
     m_messages.m_answers = {kNo};
     EXPECT_EQ(m_owner->SetSpecialLot("213,999"), 0);

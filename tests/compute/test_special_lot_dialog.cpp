@@ -79,11 +79,15 @@ TEST_F(SpecialLotDialog, ARefusedListLeavesTheStoredOneAndTheFormAsTyped) {
     EXPECT_EQ(m_form.m_lotListText, "-2,9");
     EXPECT_EQ(m_form.m_rows, std::vector<std::string>{"1 = -2"});
 
+    // The blank item is no lot 0; the lot named twice would be taken off
+    // twice: refused by name, the stored list kept.
     m_messages.m_calls.clear();
     m_form.m_lotListText = "-2, ,-2";
     m_form.OnDone();
-    EXPECT_TRUE(m_messages.m_calls.empty()) << m_messages.Texts().front();
-    EXPECT_EQ(Special(1)->GetExcludedLots().size(), 2u);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Lot 2 Is Listed More Than Once !"});
+    EXPECT_EQ(Special(1)->GetRouteText(), "-2");
+    EXPECT_EQ(Special(1)->GetExcludedLots().size(), 1u);
+    EXPECT_EQ(m_form.m_lotListText, "-2, ,-2");
 }
 
 // Loading a lot without a special lot empties the list, so the list of the
