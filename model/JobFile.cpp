@@ -1044,10 +1044,12 @@ int16_t Workspace::CloseJobForAnother() {
         if (!KeepJobBytesAside(*this, bytes, why,
                                held == m_jobFileOnDisk.hash ? AsideWork::kAsLastSaved : AsideWork::kNotSaved))
             return kFailed;
-        // The hourly save's copy of the same job is in the kept one now:
-        // the next open has nothing to offer from it.
-        RemoveRecoveryCopyHolding(held);
     }
+    // The job as held is on disk now, as after a save: the hourly save's
+    // copy of it, however old, has nothing more to offer, and offered at
+    // the next open it would be put over the file just kept.
+    RemoveRecoveryCopyOf(target);
+    RemoveRecoveryCopyHolding(held);
     DiscardJob();
     return kDone;
 }

@@ -494,6 +494,76 @@ TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
     }
 }
 
+// The hourly save met the replaced file and kept the job beside it; work
+// went on after it. The kept job set aside (or found in the file already)
+// holds that work and more: the hourly save's older copy is done with, as
+// after a save, and the open that follows does not put it over the file
+// the user chose to keep. Job > Open and Job > New alike.
+TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderHourlyCopyAlong) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
+    const fs::path recovery = Data() / "lot12" / "lot12_autosave.vlx";
+    struct Case {
+        const char* name;
+        bool fileHoldsTheJob;  // the file put there is the job as kept
+        bool byNew;            // Job > New of another job instead of Job > Open
+    };
+    const Case cases[] = {
+        {"open, file replaced", false, false},
+        {"new, file replaced", false, true},
+        {"open, file holds the kept job", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_workspace.GetJobOpenFlag() > 0) m_workspace.DiscardJob();
+        fs::remove_all(Data() / "lot12");
+        fs::remove_all(Data() / "other");
+        NewSavedJob("lot12");
+        const std::string restored = ReadAll(job);
+        theMapObj()->AddStation(new Station("MINE"));
+        m_commands.OnCloseAll();
+        ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        WriteBytes(job, restored + "x");
+        m_workspace.SetAutoSave(1);
+        m_messages.m_calls.clear();
+        m_logic.OnTimerTick();
+        ASSERT_TRUE(fs::exists(recovery));
+        ASSERT_EQ(ReadAll(job), restored + "x");
+        theMapObj()->AddStation(new Station("LATER"));
+        const std::string kept = JobBytesAsSaved(*theMapObj());
+        if (c.fileHoldsTheJob) WriteBytes(job, kept);
+        const std::string onDisk = ReadAll(job);
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo, kAnswerOk, kYes, kAnswerOk};
+        if (c.byNew) {
+            m_dialogs.m_jobName = "other";
+            m_commands.OnJobNew();
+        } else {
+            m_files.m_answers.push_back(job.string());
+            m_commands.OnJobOpen();
+        }
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls[0].text,
+                  "The job file " + job.string() +
+                      " has been changed outside the program since it was opened. Overwrite it ?");
+        // Nothing more is asked; the file is as the user chose to keep it.
+        for (size_t n = 1; n < m_messages.m_calls.size(); ++n)
+            EXPECT_EQ(m_messages.m_calls[n].text.find("hourly save"), std::string::npos)
+                << m_messages.m_calls[n].text;
+        EXPECT_EQ(m_messages.Texts().size(), c.fileHoldsTheJob ? 1u : 2u);
+        EXPECT_EQ(ReadAll(job), onDisk);
+        EXPECT_FALSE(fs::exists(recovery));
+        EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.b4r"));
+        if (!c.fileHoldsTheJob) {
+            EXPECT_EQ(ReadAll(rescue), kept);
+        }
+        if (!c.byNew) {
+            EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+        }
+    }
+}
+
 // The kept job's unsaved work that cannot be set aside (its folder made
 // read-only) keeps the job open: nothing is lost, nothing is written over.
 TEST_F(JobCommandsTest, AKeptJobWhoseWorkCannotBeSetAsideStaysOpen) {
