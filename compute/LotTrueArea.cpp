@@ -40,6 +40,13 @@ void SpecialLot::TakeListsFrom(SpecialLot& other) {
 int16_t SpecialLot::Compute() {
     ComputationLog().AddReportLine(Format("Perimeter Area = %.3lf", m_area));
     double area = m_area;
+    // A list stored naming a lot twice (the dialog refuses one) would count
+    // it twice: the true area fails by name.
+    if (const Lot* twice = LotNamedTwice()) {
+        theOutputDevice().SetErrorText(
+            Format("Lot %ld Is Listed More Than Once !", static_cast<long>(twice->GetLotNumber())));
+        return kFailed;
+    }
     // A lot of the lists that fails, or that is computing further up (a
     // cycle stored in the job), fails the true area: its stored area would
     // be stale.

@@ -197,6 +197,32 @@ TEST_F(SpecialLotCompute, CycleFromAStoredJobStopsWithTheLoopText) {
     EXPECT_EQ(m_log.Texts(), (std::vector<std::string>{"Perimeter Area = 2500.000"}));
 }
 
+// A job file can bring a list naming one lot twice (saved before such lists
+// were refused): computing it would count the lot twice, so the true area
+// fails by name and the lot keeps its perimeter area.
+TEST_F(SpecialLotCompute, ListNamingALotTwiceFromAStoredJobFailsByName) {
+    struct Case {
+        const char* list;
+        int32_t twice;
+    };
+    const std::vector<Case> cases = {
+        {"-213, ,-213", 213}, {"213,-213", 213}, {"214,213-215", 214}, {"0,-0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_EQ(m_owner->SetSpecialLot("224"), 1);
+        m_owner->GetSpecialLot()->SetRoute(c.list);
+        ASSERT_EQ(m_owner->GetSpecialLot()->ParseLotList(SpecialLot::Relink::kAfterLoad), 1);
+        m_log.m_lines.clear();
+        theOutputDevice().SetErrorText("");
+        EXPECT_EQ(m_owner->Compute(), 0);
+        EXPECT_EQ(ErrorText(), Format("Lot %d Is Listed More Than Once !", c.twice));
+        EXPECT_EQ(m_log.Texts(), (std::vector<std::string>{"Perimeter Area = 10000.000"}));
+        EXPECT_DOUBLE_EQ(AreaOf(300), 10000.0);
+        EXPECT_FALSE(m_owner->IsComputing());
+    }
+}
+
 // A lot of the list that fails fails the true area, with its own error
 // text; the stale area of that lot is not used.
 TEST_F(SpecialLotCompute, FailingNestedLotFailsTheOuterLot) {
