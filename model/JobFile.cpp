@@ -1046,10 +1046,12 @@ int16_t Workspace::CloseJobForAnother() {
             return kFailed;
     }
     // The job as held is on disk now, as after a save: the hourly save's
-    // copy of it, however old, has nothing more to offer, and offered at
-    // the next open it would be put over the file just kept.
+    // copy of it and the working copy (the job as last opened or saved),
+    // however old, have nothing more to offer, and offered at the next
+    // open either would be put over the file just kept.
     RemoveRecoveryCopyOf(target);
     RemoveRecoveryCopyHolding(held);
+    DeleteWorkFiles();
     DiscardJob();
     return kDone;
 }

@@ -564,6 +564,63 @@ TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderHourlyCopyAlong) {
     }
 }
 
+// A restore that keeps the file's own time (a backup tool, a copy that
+// keeps times) leaves the job file older than the working copy of the
+// kept job. The kept job set aside (or found in the file already), the
+// working copy has done its work: the open that follows does not offer
+// it as a run that ended badly, whose Enter would put it over the file
+// the user chose to keep.
+TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsWorkingCopyAlong) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
+    struct Case {
+        const char* name;
+        bool unsavedWork;
+        bool fileHoldsTheJob;  // the file put there is the job as kept
+    };
+    const Case cases[] = {
+        {"work not saved", true, false},
+        {"all saved", false, false},
+        {"file holds the kept job", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_workspace.GetJobOpenFlag() > 0) m_workspace.DiscardJob();
+        fs::remove_all(Data() / "lot12");
+        NewSavedJob("lot12");
+        const std::string restored = ReadAll(job);
+        const fs::file_time_type restoredTime = fs::last_write_time(job) - std::chrono::hours(24);
+        theMapObj()->AddStation(new Station("SAVED"));
+        ASSERT_EQ(m_commands.OnJobSave(), kDone);
+        if (c.unsavedWork) theMapObj()->AddStation(new Station("MINE"));
+        m_commands.OnCloseAll();
+        ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
+        const std::string kept = JobBytesAsSaved(*theMapObj());
+        WriteBytes(job, c.fileHoldsTheJob ? kept : restored);
+        fs::last_write_time(job, restoredTime);
+        const std::string onDisk = ReadAll(job);
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {kNo, kAnswerOk, kYes, kAnswerOk};
+        m_files.m_answers.push_back(job.string());
+        m_commands.OnJobOpen();
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        EXPECT_EQ(m_messages.m_calls[0].text,
+                  "The job file " + job.string() +
+                      " has been changed outside the program since it was opened. Overwrite it ?");
+        EXPECT_EQ(m_messages.Texts().size(), c.fileHoldsTheJob ? 1u : 2u) << m_messages.Texts().back();
+        EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
+        EXPECT_EQ(ReadAll(job), onDisk);
+        EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.b4r"));
+        if (!c.fileHoldsTheJob) {
+            EXPECT_EQ(ReadAll(rescue), kept);
+        }
+        EXPECT_FALSE(fs::exists(Data() / "lot12" / "rescue_lot12-2.vlx"));
+        // The working copy is the file as opened now.
+        EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), onDisk);
+    }
+}
+
 // The kept job's unsaved work that cannot be set aside (its folder made
 // read-only) keeps the job open: nothing is lost, nothing is written over.
 TEST_F(JobCommandsTest, AKeptJobWhoseWorkCannotBeSetAsideStaysOpen) {
