@@ -30,13 +30,21 @@ namespace {
 // mode.
 enum ExitAnswer { kExitCancel, kExitYes, kExitNo };
 
-// What the failed save leaves of the job: its last saved file unchanged;
-// or, when that file has gone with its folder, that the job was saved
+// What the failed save leaves of the job: its last saved file unchanged,
+// unless it was written over from outside since; or, when that file has
+// gone with its folder, that the job was saved
 // before and only the changes since are at stake; or nothing at all.
 std::string WhatIsKept() {
     const Workspace& workspace = theWorkspace();
     const std::filesystem::path job = workspace.JobFilePath(".vlx");
     const std::filesystem::path found = job.empty() ? job : ResolveExisting(job);
+    // Written over since (a restore, a colleague's copy): the job as last
+    // saved is no longer there either.
+    if (!found.empty() && FileExists(found) && workspace.JobFileChangedOnDisk(found))
+        return Format("The job file %s has been changed outside the program and is left as it "
+                      "is: the job as this program last saved it is not in it. Save As can keep "
+                      "it.",
+                      PathText(found).c_str());
     if (!found.empty() && FileExists(found))
         return Format("The last saved file %s is left unchanged.", PathText(found).c_str());
     // A size is recorded when the job was opened from its file or saved.

@@ -234,14 +234,18 @@ TEST_F(FrameLogicTest, AutoSaveAsksBeforeReplacingAFileChangedOnDisk) {
     EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
 
     // At exit: No, then No to quitting unsaved keeps the file and the job.
+    // The question does not call the file the last saved one: it was
+    // written over, and the job as last saved is only in the program now.
     m_messages.m_calls.clear();
     m_messages.m_answers = {kNo, kNo};
     EXPECT_EQ(m_logic.CloseForExit(), 0);
     EXPECT_EQ(m_messages.Texts(),
-              (std::vector<std::string>{overwrite, "The job could not be saved.\nThe last saved file " +
-                                                       JobFile().string() +
-                                                       " is left unchanged.\nDo you want to quit "
-                                                       "without saving ?"}));
+              (std::vector<std::string>{
+                  overwrite, "The job could not be saved.\nThe job file " + JobFile().string() +
+                                 " has been changed outside the program and is left as it is: the "
+                                 "job as this program last saved it is not in it. Save As can keep "
+                                 "it.\nDo you want to quit without saving ?"}));
+    EXPECT_TRUE(m_messages.m_calls[1].defaultNo);
     EXPECT_EQ(ReadBytes(JobFile()), "written by another copy");
     EXPECT_EQ(theMapObj(), store);
     EXPECT_EQ(m_ws.GetJobOpenFlag(), 1);

@@ -621,6 +621,32 @@ TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsWorkingCopyAlong) {
     }
 }
 
+// Quitting with the kept job over its replaced file: No keeps the file, and
+// the question that follows does not call it the last saved file (the job
+// as last saved is only in the program now); No to it keeps the job.
+TEST_F(JobCommandsTest, QuittingWithAKeptJobOverItsReplacedFileSaysTheLastSaveIsGone) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    NewSavedJob("lot12");
+    const std::string restored = ReadAll(job);
+    theMapObj()->AddStation(new Station("SAVED"));
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    m_commands.OnCloseAll();
+    WriteBytes(job, restored);
+    m_workspace.SetAutoSave(1);
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kNo};
+    EXPECT_EQ(m_logic.CloseForExit(), kFailed);
+    ASSERT_EQ(m_messages.Texts().size(), 2u);
+    EXPECT_EQ(m_messages.Texts()[1],
+              "The job could not be saved.\nThe job file " + job.string() +
+                  " has been changed outside the program and is left as it is: the job as this "
+                  "program last saved it is not in it. Save As can keep it.\nDo you want to quit "
+                  "without saving ?");
+    EXPECT_EQ(ReadAll(job), restored);
+    ASSERT_NE(theMapObj(), nullptr);
+    EXPECT_NE(theMapObj()->FindStation("SAVED"), nullptr);
+}
+
 // The kept job's unsaved work that cannot be set aside (its folder made
 // read-only) keeps the job open: nothing is lost, nothing is written over.
 TEST_F(JobCommandsTest, AKeptJobWhoseWorkCannotBeSetAsideStaysOpen) {
