@@ -494,44 +494,62 @@ TEST_F(JobCommandsTest, AJobKeptAfterCloseAllMeetsItsFileReplacedOnDisk) {
     }
 }
 
-// The hourly save met the replaced file and kept the job beside it; work
-// went on after it. The kept job set aside (or found in the file already)
-// holds that work and more: the hourly save's older copy is done with, as
-// after a save, and the open that follows does not put it over the file
-// the user chose to keep. Job > Open and Job > New alike.
-TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderHourlyCopyAlong) {
+// The kept job set aside on the way to another open (or found in the file
+// already) holds the newest work: the copies older than it are done with,
+// as after a save, and the open that follows offers neither of them with
+// a question whose Enter would put it over the file the user chose to
+// keep. The hourly save's copy, written when it met the replaced file
+// before work went on; the working copy, left newer than the file by a
+// restore that kept the file's own time (a backup tool, a copy keeping
+// times). Job > Open and Job > New alike.
+TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderCopiesAlong) {
     const fs::path job = Data() / "lot12" / "lot12.vlx";
     const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
     const fs::path recovery = Data() / "lot12" / "lot12_autosave.vlx";
     struct Case {
         const char* name;
+        bool hourlyCopy;       // else the restore kept the file's time
+        bool unsavedWork;
         bool fileHoldsTheJob;  // the file put there is the job as kept
         bool byNew;            // Job > New of another job instead of Job > Open
     };
     const Case cases[] = {
-        {"open, file replaced", false, false},
-        {"new, file replaced", false, true},
-        {"open, file holds the kept job", true, false},
+        {"hourly copy, open", true, true, false, false},
+        {"hourly copy, new", true, true, false, true},
+        {"hourly copy, file holds the kept job", true, true, true, false},
+        {"file time kept, work not saved", false, true, false, false},
+        {"file time kept, all saved", false, false, false, false},
+        {"file time kept, file holds the kept job", false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (m_workspace.GetJobOpenFlag() > 0) m_workspace.DiscardJob();
         fs::remove_all(Data() / "lot12");
         fs::remove_all(Data() / "other");
+        m_workspace.SetAutoSave(0);
         NewSavedJob("lot12");
         const std::string restored = ReadAll(job);
-        theMapObj()->AddStation(new Station("MINE"));
+        const fs::file_time_type restoredTime = fs::last_write_time(job) - std::chrono::hours(24);
+        theMapObj()->AddStation(new Station("SAVED"));
+        ASSERT_EQ(m_commands.OnJobSave(), kDone);
+        if (c.unsavedWork) theMapObj()->AddStation(new Station("MINE"));
         m_commands.OnCloseAll();
         ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
-        WriteBytes(job, restored + "x");
-        m_workspace.SetAutoSave(1);
-        m_messages.m_calls.clear();
-        m_logic.OnTimerTick();
-        ASSERT_TRUE(fs::exists(recovery));
-        ASSERT_EQ(ReadAll(job), restored + "x");
-        theMapObj()->AddStation(new Station("LATER"));
+        if (c.hourlyCopy) {
+            WriteBytes(job, restored + "x");
+            m_workspace.SetAutoSave(1);
+            m_logic.OnTimerTick();
+            ASSERT_TRUE(fs::exists(recovery));
+            ASSERT_EQ(ReadAll(job), restored + "x");
+            theMapObj()->AddStation(new Station("LATER"));
+        }
         const std::string kept = JobBytesAsSaved(*theMapObj());
-        if (c.fileHoldsTheJob) WriteBytes(job, kept);
+        if (c.fileHoldsTheJob) {
+            WriteBytes(job, kept);
+        } else if (!c.hourlyCopy) {
+            WriteBytes(job, restored);
+        }
+        if (!c.hourlyCopy) fs::last_write_time(job, restoredTime);
         const std::string onDisk = ReadAll(job);
 
         m_messages.m_calls.clear();
@@ -542,82 +560,27 @@ TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderHourlyCopyAlong) {
         } else {
             m_files.m_answers.push_back(job.string());
             m_commands.OnJobOpen();
+            EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
         }
         ASSERT_FALSE(m_messages.m_calls.empty());
         EXPECT_EQ(m_messages.m_calls[0].text,
                   "The job file " + job.string() +
                       " has been changed outside the program since it was opened. Overwrite it ?");
         // Nothing more is asked; the file is as the user chose to keep it.
-        for (size_t n = 1; n < m_messages.m_calls.size(); ++n)
-            EXPECT_EQ(m_messages.m_calls[n].text.find("hourly save"), std::string::npos)
-                << m_messages.m_calls[n].text;
-        EXPECT_EQ(m_messages.Texts().size(), c.fileHoldsTheJob ? 1u : 2u);
+        EXPECT_EQ(m_messages.Texts().size(), c.fileHoldsTheJob ? 1u : 2u) << m_messages.Texts().back();
         EXPECT_EQ(ReadAll(job), onDisk);
         EXPECT_FALSE(fs::exists(recovery));
         EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.b4r"));
-        if (!c.fileHoldsTheJob) {
-            EXPECT_EQ(ReadAll(rescue), kept);
-        }
-        if (!c.byNew) {
-            EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
-        }
-    }
-}
-
-// A restore that keeps the file's own time (a backup tool, a copy that
-// keeps times) leaves the job file older than the working copy of the
-// kept job. The kept job set aside (or found in the file already), the
-// working copy has done its work: the open that follows does not offer
-// it as a run that ended badly, whose Enter would put it over the file
-// the user chose to keep.
-TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsWorkingCopyAlong) {
-    const fs::path job = Data() / "lot12" / "lot12.vlx";
-    const fs::path rescue = Data() / "lot12" / "rescue_lot12.vlx";
-    struct Case {
-        const char* name;
-        bool unsavedWork;
-        bool fileHoldsTheJob;  // the file put there is the job as kept
-    };
-    const Case cases[] = {
-        {"work not saved", true, false},
-        {"all saved", false, false},
-        {"file holds the kept job", true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (m_workspace.GetJobOpenFlag() > 0) m_workspace.DiscardJob();
-        fs::remove_all(Data() / "lot12");
-        NewSavedJob("lot12");
-        const std::string restored = ReadAll(job);
-        const fs::file_time_type restoredTime = fs::last_write_time(job) - std::chrono::hours(24);
-        theMapObj()->AddStation(new Station("SAVED"));
-        ASSERT_EQ(m_commands.OnJobSave(), kDone);
-        if (c.unsavedWork) theMapObj()->AddStation(new Station("MINE"));
-        m_commands.OnCloseAll();
-        ASSERT_EQ(m_workspace.GetJobOpenFlag(), 1);
-        const std::string kept = JobBytesAsSaved(*theMapObj());
-        WriteBytes(job, c.fileHoldsTheJob ? kept : restored);
-        fs::last_write_time(job, restoredTime);
-        const std::string onDisk = ReadAll(job);
-
-        m_messages.m_calls.clear();
-        m_messages.m_answers = {kNo, kAnswerOk, kYes, kAnswerOk};
-        m_files.m_answers.push_back(job.string());
-        m_commands.OnJobOpen();
-        ASSERT_FALSE(m_messages.m_calls.empty());
-        EXPECT_EQ(m_messages.m_calls[0].text,
-                  "The job file " + job.string() +
-                      " has been changed outside the program since it was opened. Overwrite it ?");
-        EXPECT_EQ(m_messages.Texts().size(), c.fileHoldsTheJob ? 1u : 2u) << m_messages.Texts().back();
-        EXPECT_EQ(m_frame.m_panes[0], "Job Opened !");
-        EXPECT_EQ(ReadAll(job), onDisk);
-        EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.b4r"));
-        if (!c.fileHoldsTheJob) {
-            EXPECT_EQ(ReadAll(rescue), kept);
-        }
         EXPECT_FALSE(fs::exists(Data() / "lot12" / "rescue_lot12-2.vlx"));
-        // The working copy is the file as opened now.
-        EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), onDisk);
+        if (!c.fileHoldsTheJob) {
+            EXPECT_EQ(ReadAll(rescue), kept);
+        }
+        // The working copy is the file as opened now, or gone with the job.
+        if (c.byNew) {
+            EXPECT_FALSE(fs::exists(Data() / "lot12" / "lot12.tmp"));
+        } else {
+            EXPECT_EQ(ReadAll(Data() / "lot12" / "lot12.tmp"), onDisk);
+        }
     }
 }
 
