@@ -584,6 +584,36 @@ TEST_F(JobCommandsTest, AKeptJobSetAsideTakesItsOlderCopiesAlong) {
     }
 }
 
+// A rescue copy of an earlier round stands under the first name: the kept
+// job goes under the next free one, which the message names, and the
+// earlier copy is left as it is.
+TEST_F(JobCommandsTest, AKeptJobSetAsideNeverTakesTheNameOfAnEarlierRescueCopy) {
+    const fs::path job = Data() / "lot12" / "lot12.vlx";
+    const fs::path earlier = Data() / "lot12" / "rescue_lot12.vlx";
+    const fs::path next = Data() / "lot12" / "rescue_lot12-2.vlx";
+    NewSavedJob("lot12");
+    const std::string restored = ReadAll(job);
+    theMapObj()->AddStation(new Station("SAVED"));
+    ASSERT_EQ(m_commands.OnJobSave(), kDone);
+    m_commands.OnCloseAll();
+    WriteBytes(earlier, "an earlier rescue copy");
+    WriteBytes(job, restored);
+    const std::string kept = JobBytesAsSaved(*theMapObj());
+    m_messages.m_calls.clear();
+    m_messages.m_answers = {kNo, kAnswerOk};
+    m_files.m_answers.push_back(job.string());
+    m_commands.OnJobOpen();
+    ASSERT_EQ(m_messages.Texts().size(), 2u);
+    EXPECT_EQ(m_messages.Texts()[1], "The job file " + job.string() +
+                                         " has been changed outside the program and is left as it "
+                                         "is.\nThe job as this program last opened or saved it is "
+                                         "kept in " +
+                                         next.string() + ".");
+    EXPECT_EQ(ReadAll(earlier), "an earlier rescue copy");
+    EXPECT_EQ(ReadAll(next), kept);
+    EXPECT_EQ(ReadAll(job), restored);
+}
+
 // Quitting with the kept job over its replaced file: No keeps the file, and
 // the question that follows does not call it the last saved file (the job
 // as last saved is only in the program now); No to it keeps the job.
