@@ -399,6 +399,7 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
 // user's own index of replaces.
 TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyNameFinishesIt) {
     KilledSavesOpenedByTurnsUnderTwoNames(m_folder);
+    KilledSavesOpenedByTurnsUnderTwoNames(m_temp.path() / "handed");
 }
 
 // A job file with a second name: a hard link beside it or in another
