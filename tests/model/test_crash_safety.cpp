@@ -114,6 +114,18 @@ protected:
         m_ws.SetJobOpenFlag(0);
     }
 
+    // Opens the job as set now, whole, answering nothing: it must ask
+    // nothing. The stations it has; -1 when it did not open.
+    int OpenedWithoutAQuestion() {
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {};
+        const int16_t opened = m_ws.OpenJob();
+        EXPECT_EQ(opened, 1);
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
+        return opened == 1 ? static_cast<int>(theMapObj()->GetStations().size()) : -1;
+    }
+
     std::vector<pid_t> m_children;  // forked copies, killed at the end
     // A job saved and killed at each call in turn, opened by turns under
     // its name and under a second name in `otherFolder`.
@@ -528,12 +540,8 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenByAnyOthe
                     second > 0 && runKilledAt(second, [&] { return static_cast<int>(m_ws.OpenJob()); });
                 const bool pending = jobFileRecorded() || recorded(openedFolder);
 
-                m_messages.m_calls.clear();
-                m_messages.m_answers = {};
-                ASSERT_EQ(m_ws.OpenJob(), 1);
-                for (const RecordedMessage& call : m_messages.m_calls)
-                    EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
-                const int now = static_cast<int>(theMapObj()->GetStations().size());
+                const int now = OpenedWithoutAQuestion();
+                ASSERT_GE(now, 0);
                 EXPECT_GE(now, kStations);
                 EXPECT_LE(now, kStations + 1);
                 if (jobRecorded || finished) {
@@ -601,13 +609,9 @@ void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& othe
         std::string byFolder = (by.first / "x").string();
         m_ws.SetJobFolderFromPath(byFolder);
         m_ws.SetJobName(by.second);
-        m_messages.m_calls.clear();
-        m_messages.m_answers = {};
         runKilledAt(kill % 9 + 1, [&] { return static_cast<int>(m_ws.OpenJob()); });
-        ASSERT_EQ(m_ws.OpenJob(), 1);
-        for (const RecordedMessage& call : m_messages.m_calls)
-            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
-        const int now = static_cast<int>(theMapObj()->GetStations().size());
+        const int now = OpenedWithoutAQuestion();
+        ASSERT_GE(now, 0);
         // Nothing saved is lost; the save is had whole or not at all.
         EXPECT_GE(now, stations);
         EXPECT_LE(now, stations + 1);
