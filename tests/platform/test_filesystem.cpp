@@ -877,7 +877,11 @@ TEST_F(ReplacedFileKeeps, AFileChangedAfterItsReplaceWasCutOffKeepsTheUsersBytes
         for (int kill = 1; kill < 80; ++kill) {
             SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
                          std::to_string(kill));
+            // What an earlier kill left goes with the index's pointers to
+            // it: a stale pointer that a file made anew (with the inode of
+            // one gone) meets is tidied, a call that would move the kill.
             for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+            fs::remove_all(ThePaths().ConfigDir() / "replaces");
             Put(folder / "job.vlx", OldOf(0));
             if (inPlace) {
                 ASSERT_EQ(::link((folder / "job.vlx").c_str(), (folder / "other.vlx").c_str()), 0);
