@@ -65,6 +65,11 @@ function(vlx_add_test_folder folder)
       target_compile_options(test_${name} PRIVATE -Wno-subobject-linkage)
     endif()
   endif()
+  # Every test program keeps the user's own folder in a temporary folder of
+  # its run (alone, so that the batches stay as they were).
+  set(private_config ${CMAKE_SOURCE_DIR}/tests/common/PrivateConfigFolder.cpp)
+  set_source_files_properties(${private_config} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(test_${name} PRIVATE ${private_config})
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS})
   if(NOT T_NOSUPPORT)

@@ -425,7 +425,12 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
     // anything was touched.
     const FinishedReplaces forJob = FinishCutOffReplaces(job);
     FinishedReplaces done = forJob;
-    done.Add(FinishCutOffReplacesIn(ResolveExisting(job).parent_path()));
+    const fs::path folder = ResolveExisting(job).parent_path();
+    done.Add(FinishCutOffReplacesIn(folder));
+    // The folder of the file a link names, whose names' files lie there.
+    const std::vector<fs::path> otherNames = OtherNamesInItsFolder(job);
+    if (!otherNames.empty() && otherNames.front().parent_path() != folder)
+        done.Add(FinishCutOffReplacesIn(otherNames.front().parent_path()));
     if (const std::string told = FinishedReplacesText(done); !told.empty()) {
         // A job file that could not be given its new bytes is opened as it
         // is unless finishing left it written over only in part.
@@ -441,8 +446,12 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
     // new bytes were whole and on disk before it wrote over the job file.
     // Saves through another name of the file left theirs by that name.
     std::vector<CutOffWrite> writes = CutOffWritesOf(job);
-    for (const fs::path& name : OtherNamesInItsFolder(job))
-        for (CutOffWrite& write : CutOffWritesOf(name)) writes.push_back(std::move(write));
+    for (const fs::path& name : otherNames)
+        for (CutOffWrite& write : CutOffWritesOf(name))
+            // The file a link names has its copies found by the link too.
+            if (std::none_of(writes.begin(), writes.end(),
+                             [&](const CutOffWrite& w) { return w.oldBytes == write.oldBytes; }))
+                writes.push_back(std::move(write));
     for (const CutOffWrite& write : writes) {
         std::string jobBytes, oldBytes, newBytes;
         const bool jobRead = ReadWhole(job, jobBytes);

@@ -522,6 +522,9 @@ void Workspace::WriteSettings() {
     if (!m_jobInfo) return;
 
     const std::filesystem::path path = ThePaths().SettingsFile();
+    // A save of it cut off is finished before the file is judged: a file
+    // written over only in part is not one that holds unread lines.
+    FinishCutOffReplacesAndTell(path);
     // Lines of the file that were not read are not replaced by values that
     // did not come from them; nor is a file that could not be read at all.
     std::string reason;
@@ -556,6 +559,9 @@ void Workspace::ReadSettings() {
     // folder): said, not passed over, since the session then runs on the
     // values in force and the file is not written over at the end.
     const std::filesystem::path userFile = ThePaths().SettingsFile();
+    // A save of it cut off is finished first: the values are read from the
+    // file as last written whole.
+    FinishCutOffReplacesAndTell(userFile);
     std::string bytes, reason;
     if (ReadExistingFile(userFile, bytes, &reason) == ReadStatus::kUnreadable) {
         const std::string told = PathText(userFile) + "\n" + reason;

@@ -506,49 +506,22 @@ std::optional<std::vector<RecordEntry>> ParseRecord(std::string_view in, const f
     return entries;
 }
 
-// Puts the record of `entries` beside `first` and on disk, and keeps it
-// open and locked (so no other process finishes it meanwhile). It is
-// written under a temporary name (which the tidying of a later writer
-// removes once no one holds it) and takes its own name only when whole and
-// locked: a record found by its name is always whole, and never one whose
-// writer has yet to lock it. The descriptor, or -1 with `err`.
-int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, bool durable,
-                fs::path& record, int& err) {
-    fs::path folder = first.parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    const fs::path full = fs::absolute(folder, ec);
-    const std::string text = RecordText(entries, ec ? folder : full);
-    fs::path partial;
-    const int fd = MakeTemporaryFile(first, TempPrefix(first), 0600, partial, err);
-    if (fd < 0) return -1;
-    err = WriteAll(fd, text.data(), text.size());
-    if (err == 0 && durable) err = FsyncRetrying(fd);
-    record = first.parent_path() / (RecordPrefix(first) + SuffixOf(partial));
-    if (err == 0) err = MoveNoReplace(partial, record);
-    if (err != 0) {
-        ::close(fd);
-        Unlink(partial);
-        record.clear();
-        return -1;
-    }
-    if (durable) SyncFolder(record);
-    return fd;
-}
-
-// A record is gone once its replace is done. That need not be on disk at
-// once: a record found again whose new files are all gone is only tidied.
-void DropRecord(int fd, const fs::path& record) {
-    if (!record.empty()) Unlink(record);
-    if (fd >= 0) ::close(fd);
+// Whether another descriptor holds `path` locked: a writer making it now.
+bool InUse(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool used = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return used;
 }
 
 // A file written over in place may have names in other folders, while its
 // record lies beside the name that wrote it. The user's own folder keeps a
 // small pointer to the record for each such file, named by its device and
 // inode ("<dev>-<ino>-" and the record's letters), so that the next writer
-// or open by any name finds the record. It survives a crash as the record
-// does, and goes after the record.
+// or open by any name finds the record. Every pointer is whole and on disk
+// before its record takes its name, so a record found by its name is
+// found by every name of its files; the pointer goes after the record.
 fs::path ReplaceIndexFolder() {
     const fs::path& config = ThePaths().ConfigDir();
     return config.empty() ? config : config / "replaces";
@@ -558,6 +531,10 @@ std::string IndexKey(dev_t dev, ino_t ino) {
     return std::to_string(static_cast<unsigned long long>(dev)) + "-" +
            std::to_string(static_cast<unsigned long long>(ino)) + "-";
 }
+
+// A pointer is written under this name after its own and renamed when
+// whole.
+constexpr std::string_view kPointerPartial = ".new";
 
 std::vector<fs::path> IndexPointers(const std::vector<RecordEntry>& entries, const fs::path& record) {
     std::vector<fs::path> pointers;
@@ -571,10 +548,11 @@ std::vector<fs::path> IndexPointers(const std::vector<RecordEntry>& entries, con
 }
 
 // Puts a pointer to `record` in the index for each file it writes over in
-// place, on disk before any file is touched. 0, or the error that stops
-// the replace (a full disk: nothing is touched then). Where the user's own
-// folder cannot be made at all the replace goes on without the pointers:
-// only the finding by a name in another folder is lost.
+// place, on disk before the record takes its name (and so before any file
+// is touched). 0, or the error that stops the replace (a full disk:
+// nothing is touched then). Where the user's own folder cannot be made at
+// all the replace goes on without the pointers: only the finding by a name
+// in another folder is lost.
 int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
     const std::vector<fs::path> pointers = IndexPointers(entries, record);
     if (pointers.empty()) return 0;
@@ -588,16 +566,26 @@ int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record)
     std::vector<fs::path> made;
     int err = 0;
     for (const fs::path& pointer : pointers) {
-        const int fd = ::open(pointer.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // Locked while it is written: the tidying of another process
+        // leaves it alone.
+        const fs::path partial = pointer.string() + std::string(kPointerPartial);
+        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             err = errno;
             break;
         }
-        made.push_back(pointer);
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
         err = WriteAll(fd, text.data(), text.size());
         if (err == 0) err = FsyncRetrying(fd);
+        // (Not through the seam: a renaming made to fail there is the
+        // writer's own, and this one is atomic.)
+        if (err == 0 && ::rename(partial.c_str(), pointer.c_str()) != 0) err = errno;
         ::close(fd);
-        if (err != 0) break;
+        if (err != 0) {
+            Unlink(partial);
+            break;
+        }
+        made.push_back(pointer);
     }
     if (err != 0) {
         for (const fs::path& pointer : made) Unlink(pointer);
@@ -612,7 +600,9 @@ void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& reco
 }
 
 // The records the index knows for the file of `info`, by any of its names.
-// Pointers whose record has gone are tidied.
+// Pointers whose record has gone, or never took its name, are tidied, and
+// so are pointers cut off before they were whole; a writer's own, while it
+// makes them, are left.
 std::vector<fs::path> IndexedRecordsOf(const struct stat& info) {
     std::vector<fs::path> records;
     const fs::path folder = ReplaceIndexFolder();
@@ -621,20 +611,81 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != key.size() + kSuffixLength || name.compare(0, key.size(), key) != 0)
+        if (name.size() < key.size() + kSuffixLength || name.compare(0, key.size(), key) != 0 ||
+            !IsSuffix(std::string_view(name).substr(key.size(), kSuffixLength)))
             continue;
+        const std::string_view rest = std::string_view(name).substr(key.size() + kSuffixLength);
+        if (rest == kPointerPartial) {
+            if (!InUse(it->path())) Unlink(it->path());
+            continue;
+        }
+        if (!rest.empty()) continue;
         std::string text;
         if (!ReadFile(it->path(), text) || text.empty() || text.back() != '\n') continue;
         text.pop_back();
         const fs::path record = text;
         struct stat recordInfo;
-        if (::lstat(record.c_str(), &recordInfo) != 0) {
-            if (errno == ENOENT) Unlink(it->path());
+        if (::lstat(record.c_str(), &recordInfo) == 0) {
+            records.push_back(record);
             continue;
         }
-        records.push_back(record);
+        if (errno != ENOENT) continue;
+        // Its record is still being written under its temporary name.
+        std::string partial = record.filename().string();
+        constexpr std::string_view mark = ".rec-";
+        if (partial.size() > mark.size() + kSuffixLength &&
+            partial.compare(partial.size() - kSuffixLength - mark.size(), mark.size(), mark) == 0) {
+            partial.replace(partial.size() - kSuffixLength - mark.size(), mark.size(), ".tmp-");
+            if (InUse(record.parent_path() / partial)) continue;
+        }
+        // Named meanwhile.
+        if (::lstat(record.c_str(), &recordInfo) == 0) {
+            records.push_back(record);
+            continue;
+        }
+        Unlink(it->path());
     }
     return records;
+}
+
+// Puts the record of `entries` beside `first` and on disk, with its
+// pointers in the index, and keeps it open and locked (so no other process
+// finishes it meanwhile). It is written under a temporary name (which the
+// tidying of a later writer removes once no one holds it) and takes its own
+// name only when whole, locked and indexed: a record found by its name is
+// always whole, found by any name of its files, and never one whose writer
+// has yet to lock it. The descriptor, or -1 with `err`.
+int WriteRecord(const std::vector<RecordEntry>& entries, const fs::path& first, bool durable,
+                fs::path& record, int& err) {
+    fs::path folder = first.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    const fs::path full = fs::absolute(folder, ec);
+    const std::string text = RecordText(entries, ec ? folder : full);
+    fs::path partial;
+    const int fd = MakeTemporaryFile(first, TempPrefix(first), 0600, partial, err);
+    if (fd < 0) return -1;
+    err = WriteAll(fd, text.data(), text.size());
+    if (err == 0 && durable) err = FsyncRetrying(fd);
+    record = first.parent_path() / (RecordPrefix(first) + SuffixOf(partial));
+    const bool indexed = err == 0 && (err = IndexRecord(entries, record)) == 0;
+    if (err == 0) err = MoveNoReplace(partial, record);
+    if (err != 0) {
+        ::close(fd);
+        Unlink(partial);
+        if (indexed) UnindexRecord(entries, record);
+        record.clear();
+        return -1;
+    }
+    if (durable) SyncFolder(record);
+    return fd;
+}
+
+// A record is gone once its replace is done. That need not be on disk at
+// once: a record found again whose new files are all gone is only tidied.
+void DropRecord(int fd, const fs::path& record) {
+    if (!record.empty()) Unlink(record);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -708,9 +759,7 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
 
     // A replace of this file cut off before is finished first, and what
     // an earlier writer left of its own is tidied.
-    m_finished = FinishCutOffReplaces(m_target);
-    if (const std::string told = FinishedReplacesText(m_finished); !told.empty())
-        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    m_finished = FinishCutOffReplacesAndTell(m_target);
     RemoveStaleTemporaryFiles(m_target);
 
     struct stat info;
@@ -909,12 +958,6 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     // One file renamed over goes on without its record (a disk too full
     // for it took the new file whole): the rename is done or not.
     if (recordFd < 0 && durable) {
-        writers.front()->Fail("cannot record the replace", err);
-        return failed(0);
-    }
-    err = IndexRecord(entries, record);
-    if (err != 0) {
-        DropRecord(recordFd, record);
         writers.front()->Fail("cannot record the replace", err);
         return failed(0);
     }
@@ -1372,15 +1415,6 @@ bool ListedInARecord(const fs::path& path) {
     return false;
 }
 
-// Whether another descriptor holds `path` locked: a writer making it now.
-bool InUse(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool used = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return used;
-}
-
 bool SameFile(const fs::path& a, const struct stat& info) {
     struct stat other;
     return ::stat(a.c_str(), &other) == 0 && other.st_dev == info.st_dev && other.st_ino == info.st_ino;
@@ -1467,16 +1501,27 @@ std::string FinishedReplacesText(const FinishedReplaces& done) {
     return text;
 }
 
+FinishedReplaces FinishCutOffReplacesAndTell(const fs::path& file) {
+    FinishedReplaces done = FinishCutOffReplaces(file);
+    if (const std::string told = FinishedReplacesText(done); !told.empty())
+        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    return done;
+}
+
 std::vector<fs::path> OtherNamesInItsFolder(const fs::path& file) {
     std::vector<fs::path> names;
     const fs::path replaced = ReplacedFile(file);
+    // Reached through a link, the file's own name is one of its others.
+    const bool linked = replaced != file;
     struct stat info;
-    if (replaced.empty() || ::stat(replaced.c_str(), &info) != 0 || info.st_nlink < 2) return names;
+    if (replaced.empty() || ::stat(replaced.c_str(), &info) != 0 || (info.st_nlink < 2 && !linked))
+        return names;
     std::error_code ec;
     const fs::path folder = replaced.parent_path().empty() ? fs::path(".") : replaced.parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         struct stat other;
-        if (it->path().filename() == replaced.filename() || ::lstat(it->path().c_str(), &other) != 0)
+        if ((!linked && it->path().filename() == replaced.filename()) ||
+            ::lstat(it->path().c_str(), &other) != 0)
             continue;
         if (S_ISREG(other.st_mode) && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
             names.push_back(it->path());

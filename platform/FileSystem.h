@@ -80,9 +80,14 @@ FinishedReplaces FinishCutOffReplacesIn(const std::filesystem::path& folder);
 // The one message that names what finishing did; empty when there is
 // nothing to tell (only tidying was done).
 std::string FinishedReplacesText(const FinishedReplaces& done);
+// For a reader of a file no writer has opened yet in this run (the
+// settings, the profile at start): finishes the replaces of `file` cut
+// off before, as a writer's Open does, and tells the user what was done.
+FinishedReplaces FinishCutOffReplacesAndTell(const std::filesystem::path& file);
 
 // The other names `file` has in its own folder (hard links of it), by
-// which earlier saves may have left their files beside it.
+// which earlier saves may have left their files beside it. Reached through
+// a symbolic link, its own name in its folder is one of them.
 std::vector<std::filesystem::path> OtherNamesInItsFolder(const std::filesystem::path& file);
 
 // True when the existing file can be written, or files can be made in the

@@ -9,7 +9,12 @@
 
 namespace {
 
-QSettings Open() { return QSettings(Profile::FilePath(), QSettings::IniFormat); }
+// A change of the profile cut off is finished before it is read: the
+// values are those of the profile as last written whole.
+QSettings Open() {
+    FinishCutOffReplacesAndTell(Profile::FilePath().toStdString());
+    return QSettings(Profile::FilePath(), QSettings::IniFormat);
+}
 
 // QSettings would rename a file of its own over the profile, making a link
 // a plain file and leaving a second name with the old text. A change is

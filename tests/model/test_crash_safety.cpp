@@ -25,6 +25,7 @@
 #include "platform/Format.h"
 #include "support/FailRenameOnto.h"
 #include "support/FailWritesTo.h"
+#include "support/KilledRun.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/SavedJob.h"
 #include "test_jobfile_fixture.h"
@@ -111,6 +112,18 @@ protected:
         SetMapObj(nullptr);
         m_ws.SetJobInfo(nullptr);
         m_ws.SetJobOpenFlag(0);
+    }
+
+    // Opens the job as set now, whole, answering nothing: it must ask
+    // nothing. The stations it has; -1 when it did not open.
+    int OpenedWithoutAQuestion() {
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {};
+        const int16_t opened = m_ws.OpenJob();
+        EXPECT_EQ(opened, 1);
+        for (const RecordedMessage& call : m_messages.m_calls)
+            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
+        return opened == 1 ? static_cast<int>(theMapObj()->GetStations().size()) : -1;
     }
 
     std::vector<pid_t> m_children;  // forked copies, killed at the end
@@ -398,14 +411,166 @@ TEST_F(CrashSafetyTest, KilledDuringSavesTheNextOpenNeverOffersOlderWork) {
 // user's own index of replaces.
 TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyNameFinishesIt) {
     KilledSavesOpenedByTurnsUnderTwoNames(m_folder);
+    KilledSavesOpenedByTurnsUnderTwoNames(m_temp.path() / "handed");
 }
 
-// The same with the second name in another folder. Not yet whole: a save
-// killed at some calls (27 of this job) is not finished by the open under
-// the other folder's name, and its pointer stays in the index until an
-// open under the first name finishes it.
-TEST_F(CrashSafetyTest, DISABLED_KilledWhileASaveWritesOverTheJobFileTheNextOpenFromAnotherFolderFinishesIt) {
-    KilledSavesOpenedByTurnsUnderTwoNames(m_temp.path() / "handed");
+// A job file with a second name: a hard link beside it or in another
+// folder, or a symbolic link in another folder (to a file with one name, so
+// saved by rename, or with two, so written over in place). A save by one
+// name is killed at each call in turn (each write, cut to length, flush,
+// rename and removal); the job is then opened by another name, whole, and
+// also after a copy of the program was killed at each call of that open in
+// turn until its finishing is done. The open never asks, has the newest
+// whole job (the save's whenever it was recorded), every name holds it,
+// and nothing of the save stays beside the opened name, beside the job
+// file once its save was recorded, or in the index of replaces.
+TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenByAnyOtherNameFinishesIt) {
+    constexpr int kStations = 120;
+    const fs::path other = m_temp.path() / "handed";
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    struct Name {
+        fs::path folder;
+        std::string job;
+    };
+    struct Row {
+        const char* name;
+        // Makes the second name of ABC.vlx.
+        std::function<void()> make;
+        Name savedBy, openedBy;
+        std::vector<fs::path> kept;  // the names a reset keeps
+    };
+    const Name abc{m_folder, "ABC"};
+    const fs::path job = m_folder / "ABC.vlx";
+    const auto link = [job](const fs::path& name) {
+        return [job, name] { ASSERT_EQ(::link(job.c_str(), name.c_str()), 0); };
+    };
+    const auto symlink = [job](const fs::path& name) {
+        return [job, name] { ASSERT_EQ(::symlink(job.c_str(), name.c_str()), 0); };
+    };
+    const std::vector<Row> rows = {
+        {"a hard link beside it", link(m_folder / "HANDED.vlx"), abc, {m_folder, "HANDED"},
+         {job, m_folder / "HANDED.vlx"}},
+        {"a hard link in another folder", link(other / "HANDED.vlx"), abc, {other, "HANDED"},
+         {job, other / "HANDED.vlx"}},
+        {"a hard link in another folder, saved by it", link(other / "HANDED.vlx"), {other, "HANDED"}, abc,
+         {job, other / "HANDED.vlx"}},
+        {"a symbolic link in another folder", symlink(other / "LINKED.vlx"), abc, {other, "LINKED"},
+         {job, other / "LINKED.vlx"}},
+        {"a symbolic link in another folder to a file with two names, saved by it",
+         [&] {
+             symlink(other / "LINKED.vlx")();
+             link(m_folder / "SECOND.vlx")();
+         },
+         {other, "LINKED"}, abc, {job, other / "LINKED.vlx", m_folder / "SECOND.vlx"}},
+    };
+    const auto use = [&](const Name& name) {
+        std::string folder = (name.folder / "x").string();
+        m_ws.SetJobFolderFromPath(folder);
+        m_ws.SetJobName(name.job);
+    };
+    // Runs `work` in a copy of the program killed at its `at`th call that
+    // changes a file (0: never); true when it ran to its end and answered 1.
+    const auto runKilledAt = [](int at, const std::function<int()>& work) {
+        return RunKilledAt(at, 2048, [&] { return work() == 1; });
+    };
+    // Files a replace left in `folder`: of every file, or of `of` alone.
+    const auto leftIn = [](const fs::path& folder, const std::string& of = "") {
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] != '.' || name.ends_with(".lock")) continue;
+            if (of.empty() || name.rfind("." + of + ".", 0) == 0) left.push_back(name);
+        }
+        return left;
+    };
+    const auto recorded = [&](const fs::path& folder, const std::string& of = "") {
+        const std::vector<std::string> left = leftIn(folder, of);
+        return std::any_of(left.begin(), left.end(),
+                           [](const std::string& name) { return name.find(".rec-") != std::string::npos; });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(m_folder);
+        fs::remove_all(other);
+        fs::remove_all(index);
+        fs::create_directories(m_folder);
+        fs::create_directories(other);
+        UseJob("ABC");
+        SavedJob(kStations);
+        const std::string before = Read(job);
+        row.make();
+        // Every run starts from the job as saved before, in the same file.
+        const auto reset = [&] {
+            for (const fs::path& folder : {m_folder, other})
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (std::find(row.kept.begin(), row.kept.end(), entry.path()) == row.kept.end())
+                        fs::remove_all(entry.path());
+            fs::remove_all(index);
+            std::ofstream(job, std::ios::binary | std::ios::trunc) << before;
+        };
+        const fs::path openedFolder =
+            FileLock::RealFile(row.openedBy.folder / (row.openedBy.job + ".vlx")).parent_path();
+        // The records of the save of the job file lie beside the file that
+        // name reaches.
+        const fs::path saved = FileLock::RealFile(row.savedBy.folder / (row.savedBy.job + ".vlx"));
+        const auto jobFileRecorded = [&] { return recorded(saved.parent_path(), saved.filename().string()); };
+        bool finished = false;
+        bool finishedAtOpen = false;
+        for (int kill = 1; !finished; ++kill) {
+            ASSERT_LT(kill, 400) << "the save never finished";
+            for (int second = 0;; ++second) {
+                SCOPED_TRACE("killed at call " + std::to_string(kill) + ", the open at call " +
+                             std::to_string(second));
+                ASSERT_LT(second, 400) << "the open never finished";
+                reset();
+                use(row.savedBy);
+                finished = runKilledAt(0, [&] {
+                    if (m_ws.OpenJob() != 1) return 0;
+                    AddStation("NEW");
+                    FailingFileOps ops;
+                    ops.maxWriteBytes = 2048;
+                    ops.killAtCall = kill;
+                    SetFileOpsForTesting(&ops);
+                    return static_cast<int>(m_ws.SaveJob());
+                });
+                // The save of the job file was recorded and not done.
+                const bool jobRecorded = jobFileRecorded();
+                use(row.openedBy);
+                const bool openEnded =
+                    second > 0 && runKilledAt(second, [&] { return static_cast<int>(m_ws.OpenJob()); });
+                const bool pending = jobFileRecorded() || recorded(openedFolder);
+
+                const int now = OpenedWithoutAQuestion();
+                ASSERT_GE(now, 0);
+                EXPECT_GE(now, kStations);
+                EXPECT_LE(now, kStations + 1);
+                if (jobRecorded || finished) {
+                    EXPECT_EQ(now, kStations + 1);
+                }
+                finishedAtOpen = finishedAtOpen || (jobRecorded && now == kStations + 1);
+                EXPECT_EQ(StationsIn(job), now);
+                for (const fs::path& name : row.kept) EXPECT_EQ(Read(name), Read(job)) << name;
+                for (const fs::path& folder : {row.openedBy.folder, openedFolder})
+                    EXPECT_EQ(leftIn(folder), std::vector<std::string>{}) << folder;
+                if (jobRecorded) {
+                    EXPECT_EQ(leftIn(saved.parent_path(), saved.filename().string()), std::vector<std::string>{});
+                }
+                std::error_code ec;
+                EXPECT_TRUE(!fs::exists(index) || fs::is_empty(index, ec));
+                m_ws.DiscardJob();
+                // Nothing was left to finish, or the finishing was walked.
+                if (!pending || openEnded) break;
+            }
+        }
+        EXPECT_TRUE(finishedAtOpen) << "no kill fell between the record and the end of the save";
+        // The next open by the name that saved clears what it left.
+        use(row.savedBy);
+        ASSERT_EQ(m_ws.OpenJob(), 1);
+        EXPECT_EQ(static_cast<int>(theMapObj()->GetStations().size()), kStations + 1);
+        for (const fs::path& folder : {m_folder, other})
+            EXPECT_EQ(leftIn(folder), std::vector<std::string>{}) << folder;
+        m_ws.DiscardJob();
+    }
 }
 
 void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& otherFolder) {
@@ -427,21 +592,8 @@ void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& othe
         SCOPED_TRACE(kill);
         ASSERT_LT(kill, 2000) << "the save never finished";
         const auto& by = names[(kill / 2) % 2];
-        const auto runKilledAt = [&](int at, const std::function<int()>& work) {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                FailingFileOps ops;
-                ops.maxWriteBytes = 2048;
-                ops.killAtCall = at;
-                SetFileOpsForTesting(&ops);
-                ::_exit(work() == 1 ? 0 : 3);
-            }
-            int status = 0;
-            EXPECT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
-                        (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
-                << status;
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const auto runKilledAt = [](int at, const std::function<int()>& work) {
+            return RunKilledAt(at, 2048, [&] { return work() == 1; });
         };
         UseJob("ABC");
         finished = runKilledAt(0, [&] {
@@ -457,13 +609,9 @@ void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& othe
         std::string byFolder = (by.first / "x").string();
         m_ws.SetJobFolderFromPath(byFolder);
         m_ws.SetJobName(by.second);
-        m_messages.m_calls.clear();
-        m_messages.m_answers = {};
         runKilledAt(kill % 9 + 1, [&] { return static_cast<int>(m_ws.OpenJob()); });
-        ASSERT_EQ(m_ws.OpenJob(), 1);
-        for (const RecordedMessage& call : m_messages.m_calls)
-            EXPECT_NE(call.kind, RecordedMessage::Kind::Question) << call.text;
-        const int now = static_cast<int>(theMapObj()->GetStations().size());
+        const int now = OpenedWithoutAQuestion();
+        ASSERT_GE(now, 0);
         // Nothing saved is lost; the save is had whole or not at all.
         EXPECT_GE(now, stations);
         EXPECT_LE(now, stations + 1);

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Paths.h"
+#include "support/KilledRun.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -598,6 +600,11 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
         << error;
     EXPECT_EQ(RemoveStaleTemporaryFiles(job), 0);
     EXPECT_EQ(Names(m_folder.path()).size(), 5u);
+    // The pointer to the record in the user's own index, which this run of
+    // the tests keeps in a folder of its own.
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    EXPECT_EQ(index.string().rfind(fs::temp_directory_path().string(), 0), 0u) << index;
+    EXPECT_EQ(Names(index).size(), 1u);
 
     AtomicFileWriter next;
     ASSERT_TRUE(next.Open(File("other.vlx"), &error)) << error;
@@ -608,6 +615,7 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     next.Write("third");
     ASSERT_TRUE(next.Commit(&error)) << error;
     EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
+    EXPECT_EQ(Names(index), std::set<std::string>{});
     EXPECT_EQ(Contents(job), "third");
 }
 
@@ -728,20 +736,10 @@ void Restore(const fs::path& folder, const FolderState& state) {
 // Runs `work` in a child process killed at its `kill`th call that changes
 // a file (0: never); true when it ran to its end.
 bool RunKilledAt(int kill, const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        FailingFileOps ops;
-        ops.maxWriteBytes = 64 * 1024;
-        ops.killAtCall = kill;
-        SetFileOpsForTesting(&ops);
+    return ::RunKilledAt(kill, 64 * 1024, [&] {
         work();
-        ::_exit(3);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 3;
-    EXPECT_TRUE(ended || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) << status;
-    return ended;
+        return true;
+    });
 }
 
 // One way files are replaced: the files (each with the old and new bytes
@@ -879,7 +877,11 @@ TEST_F(ReplacedFileKeeps, AFileChangedAfterItsReplaceWasCutOffKeepsTheUsersBytes
         for (int kill = 1; kill < 80; ++kill) {
             SCOPED_TRACE(std::string(inPlace ? "in place" : "renamed") + ", killed at call " +
                          std::to_string(kill));
+            // What an earlier kill left goes with the index's pointers to
+            // it: a stale pointer that a file made anew (with the inode of
+            // one gone) meets is tidied, a call that would move the kill.
             for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+            fs::remove_all(ThePaths().ConfigDir() / "replaces");
             Put(folder / "job.vlx", OldOf(0));
             if (inPlace) {
                 ASSERT_EQ(::link((folder / "job.vlx").c_str(), (folder / "other.vlx").c_str()), 0);
