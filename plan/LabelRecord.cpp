@@ -29,6 +29,7 @@
 #include "model/Station.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
 #include "plan/Plan.h"
 #include "platform/Format.h"
 
@@ -337,6 +338,58 @@ void Plan::PairTouchedAreasWithLots(
     m_areaLots.clear();
 }
 
+void Plan::NameLotsOfPlacedLabelsMet(const std::vector<std::pair<GraphicText*, int32_t>>& placed,
+                                     LabelRun& run) {
+    if (placed.empty()) return;
+    // The labels were moved apart before they took the places the user set
+    // them at: one that now meets another label (a lot's number put by hand
+    // where the run laid its area) names its lot, or the lot of the number
+    // it meets; a line's label the lot it stands in.
+    constexpr double kClearanceMm = 0.3;
+    const double mm = GetScale() / 1000.0;
+    LabelBoxIndex filed(10.0 * mm);
+    std::vector<GraphicText*> owners;
+    const std::vector<GraphicText*> texts = TextsOnce();
+    const std::unordered_set<const GraphicText*> standing(texts.begin(), texts.end());
+    for (GraphicText* text : texts) {
+        if (!text->GetAttribute() || !text->GetVisible() || text->GetWrapWidth() != 0 ||
+            text->UpdateExtent() != 1)
+            continue;
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
+            filed.Add(word);
+            owners.resize(filed.Size(), text);
+        }
+    }
+    std::vector<size_t> near;
+    for (const auto& [text, lot] : placed) {
+        if (!standing.count(text) || !text->GetVisible() || text->UpdateExtent() != 1) continue;
+        const GraphicText* met = nullptr;
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
+            double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+            for (const WorldPoint& c : word) {
+                x1 = std::min(x1, c.x), y1 = std::min(y1, c.y);
+                x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
+            }
+            const double gap = kClearanceMm * mm;
+            filed.Near(x1 - gap, y1 - gap, x2 + gap, y2 + gap, near);
+            for (const size_t k : near)
+                if (owners[k] != text && filed.MeetsFiled(k, word, gap)) {
+                    met = owners[k];
+                    break;
+                }
+            if (met) break;
+        }
+        if (!met) continue;
+        int32_t named = lot != 0 ? lot : LotHolding(*text);
+        if (ContentType(*met) == kAttributeLotText && (lot == 0 || ContentType(*text) == kAttributeArea)) {
+            int32_t number = 0;
+            met->GetAttribute()->GetLotNumber(number);
+            if (number != 0) named = number;
+        }
+        if (named != 0) run.needHand.insert(named);
+    }
+}
+
 void Plan::EndLabelling(LabelRun& run) {
     // The earlier labels set aside are told now where no step did so.
     if (!run.aside.empty()) TakeAwayEarlierCopies(run);
@@ -407,6 +460,8 @@ void Plan::EndLabelling(LabelRun& run) {
     };
     std::unordered_set<GraphicText*> removed;
     std::vector<std::string> keptEdits;
+    // The run's labels set where the user placed them, each with its lot.
+    std::vector<std::pair<GraphicText*, int32_t>> placed;
     for (GraphicText* touched : run.touched) {
         const bool edited = touched->GetMaker() == kLabelEditedByHand;
         // What an edited label showed when it was laid, when this session
@@ -478,6 +533,11 @@ void Plan::EndLabelling(LabelRun& run) {
         }
         double x, y;
         touched->GetPosition(x, y);
+        double laidX, laidY;
+        best->GetPosition(laidX, laidY);
+        // Set where the run laid it, it was kept clear with the others.
+        const bool moved = x != laidX || y != laidY || touched->GetAngle() != best->GetAngle() ||
+                           touched->GetAttachedLocation() || best->GetAttachedLocation();
         RemoveTextEverywhere(best);
         best->SetPosition(x, y);
         best->SetAngle(touched->GetAngle());
@@ -503,6 +563,7 @@ void Plan::EndLabelling(LabelRun& run) {
         best->SetMaker(kLabelMovedByHand);
         m_madeLabels[best] = MadeLabelOf(best);
         best->Draw(1);
+        if (moved) placed.push_back({best, lot});
     }
     if (!removed.empty()) {
         std::erase_if(run.before, [&](GraphicText* text) { return removed.count(text) > 0; });
@@ -510,6 +571,9 @@ void Plan::EndLabelling(LabelRun& run) {
     }
 
     TakeAwayEarlierCopies(run, claimed);
+    NameLotsOfPlacedLabelsMet(placed, run);
+    TellLotsNeedingAHand(run.needHand);
+    run.needHand.clear();
     m_lotOutlines.clear();
     if (!keptEdits.empty()) TellKeptEdits(keptEdits);
     if (run.marksUnknown) {
