@@ -535,9 +535,16 @@ void Plan::EndLabelling(LabelRun& run) {
         touched->GetPosition(x, y);
         double laidX, laidY;
         best->GetPosition(laidX, laidY);
-        // Set where the run laid it, it was kept clear with the others.
-        const bool moved = x != laidX || y != laidY || touched->GetAngle() != best->GetAngle() ||
-                           touched->GetAttachedLocation() || best->GetAttachedLocation();
+        // Set where the run laid it, its leader as the run laid it, it was
+        // kept clear with the others.
+        bool sameLeader = !touched->GetAttachedLocation() && !best->GetAttachedLocation();
+        if (touched->GetAttachedLocation() && best->GetAttachedLocation()) {
+            double ux = 0.0, uy = 0.0, bx = 0.0, by = 0.0;
+            touched->GetAttachedLocation()->GetXY(ux, uy);
+            best->GetAttachedLocation()->GetXY(bx, by);
+            sameLeader = ux == bx && uy == by;
+        }
+        const bool moved = x != laidX || y != laidY || touched->GetAngle() != best->GetAngle() || !sameLeader;
         RemoveTextEverywhere(best);
         best->SetPosition(x, y);
         best->SetAngle(touched->GetAngle());

@@ -537,7 +537,7 @@ protected:
 
 // Six lots of 6 x 20 m in a row turned 25 and 45 degrees to the sheet,
 // each printed on Format A3 at 1:500.
-TEST_F(PrintedPlanInkTest, SixBySixtyLotsTurnedToTheSheetAtA3OneToFiveHundred) {
+TEST_F(PrintedPlanInkTest, SixByTwentyMetreLotsTurnedToTheSheetAtA3OneToFiveHundred) {
     for (const double turn : {25.0, 45.0}) {
         SCOPED_TRACE(Format("turned %.0f", turn));
         m_numbers.clear();
