@@ -347,43 +347,61 @@ void Plan::NameLotsOfPlacedLabelsMet(const std::vector<std::pair<GraphicText*, i
     // it meets; a line's label the lot it stands in.
     constexpr double kClearanceMm = 0.3;
     const double mm = GetScale() / 1000.0;
-    LabelBoxIndex filed(10.0 * mm);
-    std::vector<GraphicText*> owners;
+    const double gap = kClearanceMm * mm;
     const std::vector<GraphicText*> texts = TextsOnce();
     const std::unordered_set<const GraphicText*> standing(texts.begin(), texts.end());
-    for (GraphicText* text : texts) {
-        if (!text->GetAttribute() || !text->GetVisible() || text->GetWrapWidth() != 0 ||
-            text->UpdateExtent() != 1)
-            continue;
+    // The placed labels' words, each with its label's place in `placed`:
+    // every text of the plan is asked about them, by its bounds first.
+    LabelBoxIndex words(10.0 * mm);
+    std::vector<size_t> ownerOf;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        GraphicText* text = placed[i].first;
+        if (!standing.count(text) || !text->GetVisible() || text->UpdateExtent() != 1) continue;
         for (const TextBoxCorners& word : WordBoxesOf(*text)) {
-            filed.Add(word);
-            owners.resize(filed.Size(), text);
+            words.Add(word);
+            ownerOf.resize(words.Size(), i);
         }
     }
+    if (words.Size() == 0) return;
+    // What each placed label meets: a lot's number before any other text.
+    std::vector<const GraphicText*> met(placed.size(), nullptr);
     std::vector<size_t> near;
-    for (const auto& [text, lot] : placed) {
-        if (!standing.count(text) || !text->GetVisible() || text->UpdateExtent() != 1) continue;
-        const GraphicText* met = nullptr;
-        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
-            double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
-            for (const WorldPoint& c : word) {
-                x1 = std::min(x1, c.x), y1 = std::min(y1, c.y);
-                x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
-            }
-            const double gap = kClearanceMm * mm;
-            filed.Near(x1 - gap, y1 - gap, x2 + gap, y2 + gap, near);
-            for (const size_t k : near)
-                if (owners[k] != text && filed.MeetsFiled(k, word, gap)) {
-                    met = owners[k];
-                    break;
-                }
-            if (met) break;
+    const auto nearBox = [&](const TextBoxCorners& box) {
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const WorldPoint& c : box) {
+            x1 = std::min(x1, c.x), y1 = std::min(y1, c.y);
+            x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
         }
-        if (!met) continue;
+        words.Near(x1 - gap, y1 - gap, x2 + gap, y2 + gap, near);
+    };
+    for (GraphicText* text : texts) {
+        if (!text->GetAttribute() || !text->GetVisible() || text->GetWrapWidth() != 0) continue;
+        // A box kept up to date tells at once a text far from them all.
+        if (text->IsExtentValid()) {
+            nearBox(text->GetBox());
+            if (near.empty()) continue;
+        }
+        if (text->UpdateExtent() != 1) continue;
+        nearBox(text->GetBox());
+        if (near.empty()) continue;
+        const bool number = ContentType(*text) == kAttributeLotText;
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
+            nearBox(word);
+            for (const size_t k : near) {
+                const size_t i = ownerOf[k];
+                if (placed[i].first == text || (met[i] && (!number || ContentType(*met[i]) == kAttributeLotText)))
+                    continue;
+                if (words.MeetsFiled(k, word, gap)) met[i] = text;
+            }
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!met[i]) continue;
+        const auto& [text, lot] = placed[i];
         int32_t named = lot != 0 ? lot : LotHolding(*text);
-        if (ContentType(*met) == kAttributeLotText && (lot == 0 || ContentType(*text) == kAttributeArea)) {
+        if (ContentType(*met[i]) == kAttributeLotText && (lot == 0 || ContentType(*text) == kAttributeArea)) {
             int32_t number = 0;
-            met->GetAttribute()->GetLotNumber(number);
+            met[i]->GetAttribute()->GetLotNumber(number);
             if (number != 0) named = number;
         }
         if (named != 0) run.needHand.insert(named);
