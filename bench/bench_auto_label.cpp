@@ -27,6 +27,7 @@
 #include "drawing/Linear.h"
 #include "model/ActiveView.h"
 #include "model/JobInfo.h"
+#include "model/Location.h"
 #include "model/MapObj.h"
 #include "model/Marker.h"
 #include "model/ReducedLine.h"
@@ -253,6 +254,26 @@ Job& TurnedNarrowJob() {
     return job;
 }
 
+// A digest of every text of the plan: what it shows, where it stands
+// (to the micrometre) and where its leader points, whatever the order of
+// the cells.
+uint32_t PlacesDigest(const PreCompPlan& plan) {
+    uint32_t digest = 0;
+    for (const auto& [key, cell] : plan.GetCells())
+        for (const GraphicText* text : cell->Texts().Items()) {
+            std::string shown;
+            text->GetText(shown);
+            double x = 0.0, y = 0.0, lx = 0.0, ly = 0.0;
+            text->GetPosition(x, y);
+            if (const Location* to = text->GetAttachedLocation()) to->GetXY(lx, ly);
+            const std::string one = Format("%s|%.6f|%.6f|%.6f|%.6f", shown.c_str(), x, y, lx, ly);
+            uint32_t h = 2166136261u;
+            for (const char c : one) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+            digest += h;
+        }
+    return digest;
+}
+
 void AutoLabelPlan(benchmark::State& state, Job& job) {
     if (job.workspace.GetTextDrv().IsEmpty()) {
         state.SkipWithError("font file not found");
@@ -262,6 +283,7 @@ void AutoLabelPlan(benchmark::State& state, Job& job) {
     BenchView view;
     job.workspace.SetActiveCadView(&view);
     size_t texts = 0;
+    uint32_t places = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<PreCompPlan> plan = job.FilledPlan();
@@ -270,10 +292,14 @@ void AutoLabelPlan(benchmark::State& state, Job& job) {
         state.PauseTiming();
         texts = 0;
         for (const auto& [key, cell] : plan->GetCells()) texts += cell->Texts().Items().size();
+        places = PlacesDigest(*plan);
         plan.reset();
         state.ResumeTiming();
     }
     state.counters["texts"] = static_cast<double>(texts);
+    // Where the labels stand: a change that only speeds the labelling up
+    // keeps this figure.
+    state.counters["places"] = static_cast<double>(places);
     job.workspace.SetActiveCadView(nullptr);
     SetOutputDevice(nullptr);
 }

@@ -42,6 +42,8 @@
 #include "plan/Plan.h"
 #include "plan/DrawStyle.h"
 #include "plan/PlanTypes.h"
+#include "plan/StrokeTextExtent.h"
+#include "plan/TextDrv.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
 
@@ -345,6 +347,39 @@ void AddMarkBoxes(const GraphicContainer& plan, LabelBoxIndex& index) {
         }
 }
 
+// Where a stone number's ink stands as the devices draw it: its upper
+// number above its point and its lower number below, half a millimetre
+// off it, about its mark's circle.
+std::vector<TextBoxCorners> StoneNumberBoxes(const GraphicText& text, double mm) {
+    constexpr double kStoneNumberGapMm = 0.5;
+    constexpr int32_t kAlignBottomCentre = 14;
+    constexpr int32_t kAlignTopCentre = 6;
+    const Attribute& content = *text.GetAttribute();
+    std::string upper, lower;
+    content.GetNumbers(upper, lower);
+    double x = 0.0, y = 0.0;
+    text.GetPosition(x, y);
+    std::vector<TextBoxCorners> boxes;
+    const TextDrv& font = theWorkspace().GetTextDrv();
+    TextBoxCorners box{};
+    if (!font.IsEmpty()) {
+        if (!upper.empty()) {
+            ComputeStrokeStringBox(font, x, y + kStoneNumberGapMm * mm, upper, text.GetHeight(),
+                                   text.GetAngle(), kAlignBottomCentre, box);
+            boxes.push_back(box);
+        }
+        if (!lower.empty()) {
+            ComputeStrokeStringBox(font, x, y - kStoneNumberGapMm * mm, lower, text.GetHeight(),
+                                   text.GetAngle(), kAlignTopCentre, box);
+            boxes.push_back(box);
+        }
+    }
+    if (const double r = content.GetRadius() * mm; r > 0.0)
+        boxes.push_back({WorldPoint{x - r, y - r, 0.0}, WorldPoint{x + r, y - r, 0.0},
+                         WorldPoint{x + r, y + r, 0.0}, WorldPoint{x - r, y + r, 0.0}});
+    return boxes;
+}
+
 // The printed pen of a lot's side reaches this far either side of its
 // middle.
 constexpr double kSideHalfWidthMm = 0.15;
@@ -418,7 +453,8 @@ constexpr char kLotsNeedAHandMessage[] =
 
 }  // namespace
 
-void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before) {
+void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before,
+                                          std::set<int32_t>& needHand) {
     // The side labels of the whole plan, by place: each label asks about
     // those near it only. Those this run made move apart where they would
     // share ink; the others stay.
@@ -442,9 +478,13 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
             // beside it, laid with the lines; the sheet's own texts) stay
             // where they are: the side and lot labels keep clear of their
             // ink. Texts set by hand are left to the user.
+            // A corner's stone numbers and the stations' ids are such
+            // texts too.
             const bool labelling = !old.count(text) || text->GetMaker() != kMadeByHand;
-            if (labelling && type == kAttributeText && text->GetVisible() &&
-                text->UpdateExtent() == 1)
+            if (!labelling || !text->GetVisible()) continue;
+            if (type == kAttributeStoneNum)
+                for (const TextBoxCorners& box : StoneNumberBoxes(*text, GetScale() / 1000.0)) lineLabels.Add(box);
+            else if ((type == kAttributeText || type == kAttributeNumText) && text->UpdateExtent() == 1)
                 for (const TextBoxCorners& word : WordBoxesOf(*text)) lineLabels.Add(word);
             continue;
         }
@@ -471,16 +511,19 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     }
     const double spreadClearance = kSpreadClearanceMm * GetScale() / 1000.0;
     // Nor across a lot's side: a word laid over a side that meets its run
-    // (a division line of a row of lots) is printed through it.
+    // (a division line of a row of lots) is printed through it; nor over a
+    // corner's mark.
     AddSideBoxes(*this, lineLabels, kIndexCellMm * GetScale() / 1000.0);
-    // The first word that meets a label, a mark's label, a side or a
-    // leader; none when all keep clear.
-    const auto wordMet = [&](const std::vector<TextBoxCorners>& words) -> const TextBoxCorners* {
+    AddMarkBoxes(*this, lineLabels);
+    // The middles of the words that meet a label, a mark's label, a side
+    // or a leader; none when all keep clear.
+    const auto wordsMet = [&](const std::vector<TextBoxCorners>& words) {
+        std::vector<WorldPoint> met;
         for (const TextBoxCorners& word : words)
             if (lineLabels.Meets(word, spreadClearance) ||
                 (leaders && leaders->Meets(word, spreadClearance)))
-                return &word;
-        return nullptr;
+                met.push_back({(word[0].x + word[2].x) / 2.0, (word[0].y + word[2].y) / 2.0, 0.0});
+        return met;
     };
     // Whether a word stands level with a label on its line nearer than a
     // reader parts two words.
@@ -493,32 +536,29 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     for (GraphicText* text : spread) {
         std::vector<TextBoxCorners> words = WordBoxesOf(*text);
         if (!old.count(text))
-            if (const TextBoxCorners* met = wordMet(words)) {
-                // Its words stand as the Parts spread them; on the other
-                // side of its run they may keep clear.
-                const WorldPoint at{((*met)[0].x + (*met)[2].x) / 2.0,
-                                    ((*met)[0].y + (*met)[2].y) / 2.0, 0.0};
+            if (const std::vector<WorldPoint> met = wordsMet(words); !met.empty()) {
+                // Its words stand as the spread lays them; on the other
+                // side of its run they may keep clear. Left where they
+                // meet, each lot where a word meets is named.
                 if (MoveAcrossItsLine(*text, *this, false)) {
                     words = WordBoxesOf(*text);
-                    if (wordMet(words) || wordRunsOn(words)) {
+                    if (!wordsMet(words).empty() || wordRunsOn(words)) {
                         MoveAcrossItsLine(*text, *this, true);
                         words = WordBoxesOf(*text);
-                        spreadLeft.push_back(at);
+                        spreadLeft.insert(spreadLeft.end(), met.begin(), met.end());
                     }
                 } else {
-                    spreadLeft.push_back(at);
+                    spreadLeft.insert(spreadLeft.end(), met.begin(), met.end());
                 }
             }
         for (const TextBoxCorners& word : words) lineLabels.AddWords(word);
     }
-    // No label covers a corner's mark, nor a leader the plan has.
-    AddMarkBoxes(*this, lineLabels);
+    // No label covers a leader the plan has.
     AddLeaderBoxes(leading, lineLabels, GetScale());
     const std::vector<GraphicText*> sidesLeft = KeepSideLabelsApart(made, lineLabels, *this);
     // The lot labels keep clear of the whole of it, not set between its
     // words.
     for (GraphicText* text : spread) lineLabels.Add(text->GetBox());
-    std::set<int32_t> needHand;
     for (const LotLabelsMade& lot : m_lotLabelsMade)
         if (!KeepLotLabelsClear(*lot.number, *lot.area, *lot.outline, lineLabels, *this))
             needHand.insert(LotNumberOf(*lot.number));
@@ -556,11 +596,13 @@ void Plan::KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& befor
     }
     m_lotLabelsMade.clear();
     needHand.erase(0);
-    if (needHand.empty()) return;
+}
+
+void Plan::TellLotsNeedingAHand(const std::set<int32_t>& needHand) {
     std::string lots;
     for (const int32_t number : needHand)
-        lots += (lots.empty() ? "" : ", ") + Format("%ld", static_cast<long>(number));
-    theOutputDevice().ShowMessage(Format(kLotsNeedAHandMessage, lots.c_str()));
+        if (number != 0) lots += (lots.empty() ? "" : ", ") + Format("%ld", static_cast<long>(number));
+    if (!lots.empty()) theOutputDevice().ShowMessage(Format(kLotsNeedAHandMessage, lots.c_str()));
 }
 
 // ---- Entry points -------------------------------------------------------------
@@ -594,11 +636,15 @@ int16_t PreCompPlan::AutoLabel() {
             LabelLines();
         }
         DrawMissingLotLines();
+        // The stations' ids stand where their points set them, whatever
+        // the labels: laid before the labels are moved apart, the labels
+        // keep clear of them.
+        if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
         TakeAwayEarlierCopies(run);
-        KeepLotLabelsClearOfLineLabels(run.before);
+        KeepLotLabelsClearOfLineLabels(run.before, run.needHand);
     }
     DrawPlanNumber(1);
-    if (ws.GetRegionMode() != kRegion23) LabelAllStationIds();
+    if (type == kPlanFormatAO && ws.GetRegionMode() != kRegion23) LabelAllStationIds();
     EndLabelling(run);
     if (!notBrought.empty()) TellLinesNotBrought(notBrought, run.before);
     return 1;
@@ -619,7 +665,7 @@ void Plan::AutoLabelPlan() {
     LabelLots();
     DrawMissingLotLines();
     TakeAwayEarlierCopies(run);
-    KeepLotLabelsClearOfLineLabels(run.before);
+    KeepLotLabelsClearOfLineLabels(run.before, run.needHand);
     LabelStoneNumbers();
     EndLabelling(run);
     if (!notBrought.empty()) TellLinesNotBrought(notBrought, run.before);

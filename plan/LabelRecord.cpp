@@ -29,6 +29,7 @@
 #include "model/Station.h"
 #include "output/OutputDevice.h"
 #include "plan/GraphicText.h"
+#include "plan/LineLabels.h"
 #include "plan/Plan.h"
 #include "platform/Format.h"
 
@@ -337,6 +338,76 @@ void Plan::PairTouchedAreasWithLots(
     m_areaLots.clear();
 }
 
+void Plan::NameLotsOfPlacedLabelsMet(const std::vector<std::pair<GraphicText*, int32_t>>& placed,
+                                     LabelRun& run) {
+    if (placed.empty()) return;
+    // The labels were moved apart before they took the places the user set
+    // them at: one that now meets another label (a lot's number put by hand
+    // where the run laid its area) names its lot, or the lot of the number
+    // it meets; a line's label the lot it stands in.
+    constexpr double kClearanceMm = 0.3;
+    const double mm = GetScale() / 1000.0;
+    const double gap = kClearanceMm * mm;
+    const std::vector<GraphicText*> texts = TextsOnce();
+    const std::unordered_set<const GraphicText*> standing(texts.begin(), texts.end());
+    // The placed labels' words, each with its label's place in `placed`:
+    // every text of the plan is asked about them, by its bounds first.
+    LabelBoxIndex words(10.0 * mm);
+    std::vector<size_t> ownerOf;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        GraphicText* text = placed[i].first;
+        if (!standing.count(text) || !text->GetVisible() || text->UpdateExtent() != 1) continue;
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
+            words.Add(word);
+            ownerOf.resize(words.Size(), i);
+        }
+    }
+    if (words.Size() == 0) return;
+    // What each placed label meets: a lot's number before any other text.
+    std::vector<const GraphicText*> met(placed.size(), nullptr);
+    std::vector<size_t> near;
+    const auto nearBox = [&](const TextBoxCorners& box) {
+        double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        for (const WorldPoint& c : box) {
+            x1 = std::min(x1, c.x), y1 = std::min(y1, c.y);
+            x2 = std::max(x2, c.x), y2 = std::max(y2, c.y);
+        }
+        words.Near(x1 - gap, y1 - gap, x2 + gap, y2 + gap, near);
+    };
+    for (GraphicText* text : texts) {
+        if (!text->GetAttribute() || !text->GetVisible() || text->GetWrapWidth() != 0) continue;
+        // A box kept up to date tells at once a text far from them all.
+        if (text->IsExtentValid()) {
+            nearBox(text->GetBox());
+            if (near.empty()) continue;
+        }
+        if (text->UpdateExtent() != 1) continue;
+        nearBox(text->GetBox());
+        if (near.empty()) continue;
+        const bool number = ContentType(*text) == kAttributeLotText;
+        for (const TextBoxCorners& word : WordBoxesOf(*text)) {
+            nearBox(word);
+            for (const size_t k : near) {
+                const size_t i = ownerOf[k];
+                if (placed[i].first == text || (met[i] && (!number || ContentType(*met[i]) == kAttributeLotText)))
+                    continue;
+                if (words.MeetsFiled(k, word, gap)) met[i] = text;
+            }
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!met[i]) continue;
+        const auto& [text, lot] = placed[i];
+        int32_t named = lot != 0 ? lot : LotHolding(*text);
+        if (ContentType(*met[i]) == kAttributeLotText && (lot == 0 || ContentType(*text) == kAttributeArea)) {
+            int32_t number = 0;
+            met[i]->GetAttribute()->GetLotNumber(number);
+            if (number != 0) named = number;
+        }
+        if (named != 0) run.needHand.insert(named);
+    }
+}
+
 void Plan::EndLabelling(LabelRun& run) {
     // The earlier labels set aside are told now where no step did so.
     if (!run.aside.empty()) TakeAwayEarlierCopies(run);
@@ -407,6 +478,8 @@ void Plan::EndLabelling(LabelRun& run) {
     };
     std::unordered_set<GraphicText*> removed;
     std::vector<std::string> keptEdits;
+    // The run's labels set where the user placed them, each with its lot.
+    std::vector<std::pair<GraphicText*, int32_t>> placed;
     for (GraphicText* touched : run.touched) {
         const bool edited = touched->GetMaker() == kLabelEditedByHand;
         // What an edited label showed when it was laid, when this session
@@ -478,6 +551,18 @@ void Plan::EndLabelling(LabelRun& run) {
         }
         double x, y;
         touched->GetPosition(x, y);
+        double laidX, laidY;
+        best->GetPosition(laidX, laidY);
+        // Set where the run laid it, its leader as the run laid it, it was
+        // kept clear with the others.
+        bool sameLeader = !touched->GetAttachedLocation() && !best->GetAttachedLocation();
+        if (touched->GetAttachedLocation() && best->GetAttachedLocation()) {
+            double ux = 0.0, uy = 0.0, bx = 0.0, by = 0.0;
+            touched->GetAttachedLocation()->GetXY(ux, uy);
+            best->GetAttachedLocation()->GetXY(bx, by);
+            sameLeader = ux == bx && uy == by;
+        }
+        const bool moved = x != laidX || y != laidY || touched->GetAngle() != best->GetAngle() || !sameLeader;
         RemoveTextEverywhere(best);
         best->SetPosition(x, y);
         best->SetAngle(touched->GetAngle());
@@ -503,6 +588,7 @@ void Plan::EndLabelling(LabelRun& run) {
         best->SetMaker(kLabelMovedByHand);
         m_madeLabels[best] = MadeLabelOf(best);
         best->Draw(1);
+        if (moved) placed.push_back({best, lot});
     }
     if (!removed.empty()) {
         std::erase_if(run.before, [&](GraphicText* text) { return removed.count(text) > 0; });
@@ -510,6 +596,9 @@ void Plan::EndLabelling(LabelRun& run) {
     }
 
     TakeAwayEarlierCopies(run, claimed);
+    NameLotsOfPlacedLabelsMet(placed, run);
+    TellLotsNeedingAHand(run.needHand);
+    run.needHand.clear();
     m_lotOutlines.clear();
     if (!keptEdits.empty()) TellKeptEdits(keptEdits);
     if (run.marksUnknown) {

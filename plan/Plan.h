@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "drawing/GraphicContainer.h"
@@ -404,7 +406,17 @@ protected:
         std::vector<Pending> pending;
         // Earlier labels out of the plan until they are told.
         std::vector<GraphicText*> aside;
+        // The lots with labels left where they meet another, named to the
+        // user once the run is done.
+        std::set<int32_t> needHand;
     };
+    // The lots of the labels in `placed` (each with its lot, 0 for a
+    // line's) set at the user's places that meet another label, added to
+    // the run's lots to be named.
+    void NameLotsOfPlacedLabelsMet(const std::vector<std::pair<GraphicText*, int32_t>>& placed,
+                                   LabelRun& run);
+    // "No Clear Place For Some Labels Of Lot ..." naming the run's lots.
+    static void TellLotsNeedingAHand(const std::set<int32_t>& lots);
     // On a plan whose texts are not marked, the earlier run's labels told
     // by what they show and where (each of a thing the run labelled, at or
     // near that thing): one at the new one's place, or whose thing has
@@ -457,7 +469,8 @@ protected:
     // Moves the bearings and distances this run filed (not in `before`)
     // apart where they would share ink, then the lot labels it filed clear
     // of them all.
-    void KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before);
+    void KeepLotLabelsClearOfLineLabels(const std::vector<GraphicText*>& before,
+                                        std::set<int32_t>& needHand);
 };
 
 // The plan kind the program makes; adds the names of the blocks whose lots

@@ -4,8 +4,9 @@
 // by a program that keeps only the records of the job file's layout, and
 // the record of who made each text damaged. After each, labelled again: the
 // plan's lines stand on today's stations, each thing shows once with
-// today's value, and every label the user placed whose thing stands keeps
-// its place.
+// today's value, every label the user placed whose thing stands keeps
+// its place, and no two labels share ink as printed on a lot the labelling
+// does not name.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,10 @@
 #include "platform/Format.h"
 #include "support/DrawingContents.h"
 #include "support/JobLayoutReader.h"
+#include "support/LabelInkJudge.h"
+#include "support/MovedStation.h"
 #include "support/ScriptedDrawingView.h"
+#include "support/ShippedStrokeFont.h"
 
 namespace label_again_changes {
 
@@ -99,6 +103,8 @@ protected:
     // Four lots of 20 m squares in a row, their corners marked, on a plan
     // at 1:200 where a lot is 100 mm across.
     LabelAgainAfterChangesTest() {
+        // Texts drawn and measured as the program draws them.
+        LoadShippedStrokeFont(m_workspace.GetTextDrv());
         Strip({1, 2, 3, 4}, "", 1000.0, 1000.0, true);
         for (const auto& [name, station] : m_store->GetStations())
             station->SetMarkerText("PB", "1" + name, "2");
@@ -161,21 +167,7 @@ protected:
 
     // A station moved by a field-book change: its lines' values follow.
     void MoveStation(const std::string& name, double dx, double dy) {
-        Station* station = m_store->FindStation(name);
-        double x, y;
-        station->GetCoordinates(x, y);
-        station->SetCoordinates(x + dx, y + dy);
-        for (const auto& [key, line] : m_store->GetLines()) {
-            const Station* from = line->GetFromStation();
-            const Station* to = line->GetToStation();
-            if (from != station && to != station) continue;
-            double x1, y1, x2, y2, bearing, distance;
-            from->GetCoordinates(x1, y1);
-            to->GetCoordinates(x2, y2);
-            BearingDistanceDms(x1, y1, x2, y2, bearing, distance);
-            line->SetBearing(bearing, kAnglePacked);
-            line->SetDistance(std::round(distance * 1000.0) / 1000.0, kMetre);
-        }
+        MoveStationAndItsLines(*m_store, name, dx, dy);
         ComputeLots();
         // What stood at the station no longer stands as it was.
         std::erase_if(m_placed, [&](const auto& entry) { return entry.second.stations.count(name) > 0; });
@@ -517,7 +509,19 @@ protected:
         std::set<std::string> stations;  // what it stands by
     };
 
-    ScriptedDrawingView m_view;
+    // The labels of today's lots clear of one another, of the lots' sides
+    // and corner marks, as printed; or their lots named in what the
+    // labelling said since `said` messages.
+    void ExpectInkApartOrTold(size_t said) const {
+        std::vector<int32_t> numbers;
+        for (const LotCells& lot : m_lots) numbers.push_back(lot.number);
+        const std::vector<std::string> all = m_messages.Texts();
+        const std::vector<std::string> told(all.begin() + static_cast<long>(std::min(said, all.size())), all.end());
+        for (const std::string& fault : label_ink::Judge(*m_store, *m_plan, numbers).Untold(told))
+            ADD_FAILURE() << fault;
+    }
+
+    label_ink::PlanWindow m_view;
     PreCompPlan* m_plan = nullptr;
     uint16_t m_lastId = 0;
     std::vector<LotCells> m_lots;
@@ -536,6 +540,7 @@ class RandomChangesTest : public LabelAgainAfterChangesTest,
 TEST_P(RandomChangesTest, LabelledAgainAfterEach) {
     std::mt19937 random(GetParam());
     ASSERT_EQ(m_plan->AutoLabel(), 1);
+    ExpectInkApartOrTold(0);
     m_earlier = SavedBytes();
     const char* const saves[] = {"none", "plain", "parts layout", "cut short", "count lowered",
                                  "other save"};
@@ -602,12 +607,14 @@ TEST_P(RandomChangesTest, LabelledAgainAfterEach) {
         const size_t toldBefore = ToldNotKnown();
         const bool lost = SaveAndReopen(save);
         if (HasFatalFailure()) return;
+        const size_t said = m_messages.Texts().size();
         ASSERT_EQ(LabelAgain(), 1);
         EXPECT_EQ(ToldNotKnown() - toldBefore, lost ? 1u : 0u);
         ExpectLinesOnStations();
         EXPECT_EQ(Contents(*m_plan), FreshContents());
         ExpectBearingsOfToday();
         ExpectPlacedLabelsKept();
+        ExpectInkApartOrTold(said);
         if (HasFailure()) return;
     }
 }
