@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "platform/NoReplace.h"
@@ -1505,8 +1507,19 @@ std::string FinishedReplacesText(const FinishedReplaces& done) {
 
 FinishedReplaces FinishCutOffReplacesAndTell(const fs::path& file) {
     FinishedReplaces done = FinishCutOffReplaces(file);
-    if (const std::string told = FinishedReplacesText(done); !told.empty())
-        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    const std::string told = FinishedReplacesText(done);
+    if (told.empty()) return done;
+    // A replace that could not be finished is found again by every later
+    // reader and writer of the file in this run (the profile is read
+    // several times at the start): what stands still is said once.
+    static std::mutex toldLock;
+    static std::set<std::string> toldAlready;
+    const bool onlyFailed = done.finished.empty() && done.unchanged.empty();
+    {
+        const std::lock_guard<std::mutex> hold(toldLock);
+        if (onlyFailed && !toldAlready.insert(told).second) return done;
+    }
+    Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
     return done;
 }
 
