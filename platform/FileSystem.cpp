@@ -11,7 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "platform/NoReplace.h"
@@ -550,9 +552,9 @@ std::vector<fs::path> IndexPointers(const std::vector<RecordEntry>& entries, con
 // Puts a pointer to `record` in the index for each file it writes over in
 // place, on disk before the record takes its name (and so before any file
 // is touched). 0, or the error that stops the replace (a full disk:
-// nothing is touched then). Where the user's own folder cannot be made at
-// all the replace goes on without the pointers: only the finding by a name
-// in another folder is lost.
+// nothing is touched then). Where the user's own folder cannot be made or
+// written at all the replace goes on without the pointers: only the finding
+// by a name in another folder is lost.
 int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
     const std::vector<fs::path> pointers = IndexPointers(entries, record);
     if (pointers.empty()) return 0;
@@ -589,7 +591,9 @@ int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record)
     }
     if (err != 0) {
         for (const fs::path& pointer : made) Unlink(pointer);
-        return err;
+        // A folder this user cannot write in (read-only, another account's,
+        // on a disk mounted read-only) is one that cannot be used at all.
+        return err == EACCES || err == EPERM || err == EROFS ? 0 : err;
     }
     SyncFolder(pointers.front());
     return 0;
@@ -1503,8 +1507,19 @@ std::string FinishedReplacesText(const FinishedReplaces& done) {
 
 FinishedReplaces FinishCutOffReplacesAndTell(const fs::path& file) {
     FinishedReplaces done = FinishCutOffReplaces(file);
-    if (const std::string told = FinishedReplacesText(done); !told.empty())
-        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+    const std::string told = FinishedReplacesText(done);
+    if (told.empty()) return done;
+    // A replace that could not be finished is found again by every later
+    // reader and writer of the file in this run (the profile is read
+    // several times at the start): what stands still is said once.
+    static std::mutex toldLock;
+    static std::set<std::string> toldAlready;
+    const bool onlyFailed = done.finished.empty() && done.unchanged.empty();
+    {
+        const std::lock_guard<std::mutex> hold(toldLock);
+        if (onlyFailed && !toldAlready.insert(told).second) return done;
+    }
+    Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
     return done;
 }
 

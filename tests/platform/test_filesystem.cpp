@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -617,6 +619,85 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
     EXPECT_EQ(Names(index), std::set<std::string>{});
     EXPECT_EQ(Contents(job), "third");
+}
+
+// A write in place cut off, then the folder of the name that wrote it
+// renamed: the pointer in the index names the record where it was, so the
+// file's name in another folder no longer finds it; only the name in the
+// renamed folder does. Not yet whole: the index would have to find a
+// record whose folder has moved.
+TEST_F(ReplacedFileKeeps, DISABLED_ACutOffWriteIsFinishedByAnotherNameAfterItsFolderIsRenamed) {
+    fs::create_directories(File("a"));
+    fs::create_directories(File("c"));
+    const fs::path job = File("a") / "job.vlx";
+    Put(job, kOldBytes);
+    ASSERT_EQ(::link(job.c_str(), (File("c") / "job.vlx").c_str()), 0);
+    FailingFileOps ops;
+    ops.failWritesFrom = 5;  // the write over the file and the one putting it back
+    std::string error;
+    {
+        ScopedFileOps scoped(&ops);
+        EXPECT_FALSE(ReplaceFileContents(job, kNewBytes, &error));
+    }
+    fs::rename(File("a"), File("b"));
+    AtomicFileWriter next;
+    ASSERT_TRUE(next.Open(File("c") / "job.vlx", &error)) << error;
+    EXPECT_EQ(next.Finished().finished.size(), 1u);
+    EXPECT_EQ(Contents(File("c") / "job.vlx"), kNewBytes);
+}
+
+// The user's own index that a file written in place leaves its pointer in
+// cannot be written (its folder left read-only, owned by another account
+// after a run under sudo, or on a disk mounted read-only): the file is
+// saved all the same, as where that folder cannot be made at all; only the
+// finding by a name in another folder is lost.
+TEST_F(ReplacedFileKeeps, AFileWithTwoNamesIsSavedWhereTheIndexCannotBeWritten) {
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    fs::create_directories(index);
+    // Made unwritable for this user: by its bits, or for the super-user
+    // (whom bits do not stop) by the immutable flag where the disk has it.
+    const bool root = ::geteuid() == 0;
+    bool locked = false;
+    if (!root) {
+        locked = ::chmod(index.c_str(), 0500) == 0;
+    } else {
+        const int fd = ::open(index.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            locked = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+    }
+    if (!locked) GTEST_SKIP() << "the index folder cannot be made unwritable here";
+    const auto unlock = [&] {
+        if (!root) {
+            ::chmod(index.c_str(), 0700);
+            return;
+        }
+        const int fd = ::open(index.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0) ::close(fd);
+    };
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
+    std::string error;
+    const bool saved = ReplaceFileContents(job, kNewBytes, &error);
+    AtomicFileWriter streamed;
+    bool streamedSaved = streamed.Open(File("other.vlx"), &error);
+    streamed.Write("third");
+    streamedSaved = streamedSaved && streamed.Commit(&error);
+    unlock();
+    EXPECT_TRUE(saved) << error;
+    EXPECT_TRUE(streamedSaved) << error;
+    EXPECT_EQ(Contents(job), streamedSaved ? "third" : kNewBytes);
+    EXPECT_EQ(Names(m_folder.path()), (std::set<std::string>{"job.vlx", "other.vlx"}));
+    EXPECT_EQ(Names(index), std::set<std::string>{});
 }
 
 // Permission bits the new file has already are not set again, and a file

@@ -154,3 +154,41 @@ TEST(UserFileWriters, KilledAnywhereTheNextRunWritesItsGenerationWhole) {
         }
     }
 }
+
+// A replace of the profile cut off that cannot be finished (here its new
+// bytes were made a link, which is never followed): the start of the
+// program reads the profile several times and writes it at the end, and
+// the settings file beside it is read and written too. What could not be
+// finished is said once in the run, not at each of those.
+TEST(UserFileWriters, AReplaceThatCannotBeFinishedIsToldOnceInARun) {
+    const ScopedTempPaths paths;
+    const fs::path config = ThePaths().ConfigDir();
+    fs::create_directories(config);
+    const fs::path profile = Profile::FilePath().toStdString();
+    PutInPlace(profile, "[General]\ntips=1\n");
+    fs::create_directories(paths.path() / "elsewhere");
+    fs::create_hard_link(profile, paths.path() / "elsewhere" / profile.filename());
+    {
+        FailingFileOps ops;
+        ops.failWritesFrom = 5;  // the write over the file and the one putting it back
+        const ScopedFileOps scoped(&ops);
+        EXPECT_FALSE(ReplaceFileContents(profile, "[General]\ntips=0\n"));
+    }
+    // Its new bytes, a link now.
+    fs::path made;
+    for (const auto& entry : fs::directory_iterator(config))
+        if (entry.path().filename().string().rfind("." + profile.filename().string() + ".tmp-", 0) == 0)
+            made = entry.path();
+    ASSERT_FALSE(made.empty());
+    fs::remove(made);
+    fs::create_symlink("/dev/null", made);
+
+    FakeMessageService messages;
+    Profile::LoadRecentFiles();
+    Profile::ToolTips();
+    Profile::BarState();
+    Profile::SetToolTips(0);
+    ASSERT_EQ(messages.m_calls.size(), 1u);
+    EXPECT_NE(messages.m_calls[0].text.find("is not finished: it names a link or a folder"), std::string::npos)
+        << messages.m_calls[0].text;
+}
