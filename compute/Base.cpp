@@ -1,3 +1,4 @@
+#include "model/JobGeneration.h"
 #include "compute/Base.h"
 
 #include <string>
@@ -42,6 +43,7 @@ int16_t Base::RemoveFromJob() {
 }
 
 int16_t Base::SetNewBase(std::unique_ptr<DirectLine> line) {
+    JobChanges::Bump();
     // Handing over the line it holds already changes nothing.
     if (line && line.get() == m_newBase.get())
         line.release();
@@ -51,6 +53,7 @@ int16_t Base::SetNewBase(std::unique_ptr<DirectLine> line) {
 }
 
 int16_t Base::SetPoBase(std::unique_ptr<DirectLine> line) {
+    JobChanges::Bump();
     if (line && line.get() == m_poBase.get())
         line.release();
     else

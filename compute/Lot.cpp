@@ -63,6 +63,7 @@ bool HasUnexpandedRange(const StringList& items) {
 SpecialLot::~SpecialLot() { EmptyLists(); }
 
 void SpecialLot::EmptyLists() {
+    if (!m_excluded.empty() || !m_included.empty()) JobChanges::Bump();
     m_excluded.clear();
     m_included.clear();
 }
@@ -113,6 +114,7 @@ int16_t SpecialLot::AddLotByNumber(int32_t number) {
                    ? store->FindLot(static_cast<int32_t>(magnitude))
                    : nullptr;
     if (lot) {
+        JobChanges::Bump();
         (number > 0 ? m_included : m_excluded).push_back(lot);
         return kDone;
     }
@@ -121,6 +123,7 @@ int16_t SpecialLot::AddLotByNumber(int32_t number) {
 }
 
 void SpecialLot::ForgetLot(const Lot* lot) {
+    JobChanges::Bump();
     std::erase(m_excluded, lot);
     std::erase(m_included, lot);
 }

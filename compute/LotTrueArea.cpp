@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/JobGeneration.h"
 #include "compute/Lot.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
@@ -32,13 +33,14 @@ bool SpecialLot::LeadsTo(const Lot* target) const {
 
 void SpecialLot::TakeListsFrom(SpecialLot& other) {
     SetRoute(other.GetRouteText());
+    JobChanges::Bump();
     m_excluded = std::move(other.m_excluded);
     m_included = std::move(other.m_included);
     other.EmptyLists();
 }
 
 int16_t SpecialLot::Compute() {
-    ComputationLog().AddReportLine(Format("Perimeter Area = %.3lf", m_area));
+    ComputationLog().AddReportLine(Format("Perimeter Area = %.3lf", m_area.Get()));
     double area = m_area;
     // A lot of the lists that fails, or that is computing further up (a
     // cycle stored in the job), fails the true area: its stored area would

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/JobGeneration.h"
 #include "compute/SurveyDefinition.h"
 
 class RouteComputation;
@@ -53,7 +54,7 @@ private:
 
     double m_totalDistance = 0;
     int32_t m_precisionRatio = 0;  // 0: no misclosure
-    uint8_t m_onLineSearchDone = 0;
+    Saved<uint8_t> m_onLineSearchDone = 0;
     double m_miscloseNorth = 0;  // sum of latitudes
     double m_miscloseEast = 0;   // sum of departures
 };

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/JobGeneration.h"
 #include "drawing/CadCommand.h"
 #include "drawing/PlanRect.h"
 #include "platform/Object.h"
@@ -52,7 +53,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<PlanRect>> m_sheets;
-    std::string m_name;
+    Saved<std::string> m_name;
 };
 
 // A sheet picked as a step of a drawing command: Start shows "Pick A Point

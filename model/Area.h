@@ -2,6 +2,7 @@
 // A lot area for display, with its Malay unit word. Large areas switch to
 // hectares by size, and computation reports get the hectare line.
 
+#include "model/JobGeneration.h"
 #include "model/Attribute.h"
 
 enum AreaUnit : uint8_t {
@@ -53,9 +54,9 @@ public:
 private:
     void ChooseHectareDecimals();
 
-    double m_value = 0.0;
-    uint8_t m_unit = kSquareMetre;
-    uint8_t m_showUnit = 1;
-    uint8_t m_decimals = 0;
-    uint8_t m_layout = 0;
+    Saved<double> m_value = 0.0;
+    Saved<uint8_t> m_unit = kSquareMetre;
+    Saved<uint8_t> m_showUnit = 1;
+    Saved<uint8_t> m_decimals = 0;
+    Saved<uint8_t> m_layout = 0;
 };

@@ -3,6 +3,7 @@
 // its sign, T or B for the easting and U or S for the northing. The layout
 // code chooses how the pair is laid out on plans.
 
+#include "model/JobGeneration.h"
 #include "model/Attribute.h"
 
 enum CoordinatesLayout : uint8_t {
@@ -43,8 +44,8 @@ private:
     std::string FormatNumber(double value) const;
     void DrawTwoLines(double x, double y) const;
 
-    double m_easting = 0.0;
-    double m_northing = 0.0;
-    uint8_t m_decimals;
-    uint8_t m_layout = kCoordsPlain;
+    Saved<double> m_easting = 0.0;
+    Saved<double> m_northing = 0.0;
+    Saved<uint8_t> m_decimals;
+    Saved<uint8_t> m_layout = kCoordsPlain;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The lot number written inside a lot on plans.
 
+#include "model/JobGeneration.h"
 #include "model/Attribute.h"
 
 class LotText : public Attribute {
@@ -24,6 +25,6 @@ public:
     uint8_t GetType() const override;
 
 private:
-    int32_t m_lotNumber = 0;
-    uint8_t m_layout = 0;
+    Saved<int32_t> m_lotNumber = 0;
+    Saved<uint8_t> m_layout = 0;
 };

@@ -2,6 +2,7 @@
 // The upper and lower numbers written at a boundary stone, with the radius
 // of the circle drawn round the stone.
 
+#include "model/JobGeneration.h"
 #include "model/Attribute.h"
 
 // Radius of a new stone circle, in paper millimetres.
@@ -27,7 +28,7 @@ public:
     uint8_t GetType() const override;
 
 private:
-    std::string m_upper;
-    std::string m_lower;
-    int16_t m_radius = kDefaultStoneRadius;
+    Saved<std::string> m_upper;
+    Saved<std::string> m_lower;
+    Saved<int16_t> m_radius = kDefaultStoneRadius;
 };

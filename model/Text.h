@@ -3,6 +3,7 @@
 // characters and answers how it drew it; the text keeps that answer as its
 // drawn id. A numeric text behaves the same but answers its own type code.
 
+#include "model/JobGeneration.h"
 #include "model/Attribute.h"
 
 class Text : public Attribute {
@@ -30,9 +31,9 @@ protected:
     void CopyTo(Text& copy) const;
 
 private:
-    std::string m_text;
-    int16_t m_drawnId = 1;
-    int16_t m_wrapWidth = 0;
+    Saved<std::string> m_text;
+    Saved<int16_t> m_drawnId = 1;
+    Saved<int16_t> m_wrapWidth = 0;
 };
 
 class NumText : public Text {
