@@ -163,6 +163,39 @@ protected:
         };
     }
     void StopTickingAtBoxes() { m_session.m_messages.m_whileStanding = nullptr; }
+    // Runs the command `id` with a tick at every box it shows and in every
+    // dialog (then closed); at a turn without a dialog `elsewhere` may meet
+    // the command's other waits (a pick). Nothing the command does may
+    // change the job's bytes without moving its change count. The ticks;
+    // `dialogs` counts the dialogs met.
+    std::vector<TickSeen> RunTicking(int id, int& dialogs,
+                                     const std::function<void(std::vector<TickSeen>&)>& elsewhere = {}) {
+        std::vector<TickSeen> ticks;
+        QTimer waits;
+        waits.setInterval(10);
+        QObject::connect(&waits, &QTimer::timeout, [&] {
+            if (ticks.size() > 20) return;
+            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (!dialog->isVisible()) return;
+                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+                ++dialogs;
+                if (dialog) dialog->reject();
+                return;
+            }
+            if (elsewhere) elsewhere(ticks);
+        });
+        waits.start();
+        TickAtEveryBox(ticks);
+        m_frame.UpdateCommandStates();
+        const uint64_t uncounted = WholeStep::UncountedChanges();
+        m_frame.RunCommand(id);
+        QApplication::processEvents();
+        StopTickingAtBoxes();
+        waits.stop();
+        EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
+            << "the command changed the job's bytes without moving its change count";
+        return ticks;
+    }
 };
 
 // Answers each file dialog with a file of the kind it asks for: a DXF
@@ -652,33 +685,12 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
         const std::string onDisk = FileBytes(JobFile());
         StoreAChange(Format("PRE%d", id));
         const std::string before = JobNow();
-        std::vector<TickSeen> ticks;
-        QTimer waits;
-        waits.setInterval(10);
-        QObject::connect(&waits, &QTimer::timeout, [&] {
-            if (ticks.size() > 20) return;
-            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                if (!dialog->isVisible()) return;
-                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
-                ++dialogsMet;
-                if (dialog) dialog->reject();
-                return;
-            }
+        const std::vector<TickSeen> ticks = RunTicking(id, dialogsMet, [&](std::vector<TickSeen>& seen) {
             if (!m_frame.Picking().IsPicking()) return;
-            ticks.push_back(Tick("pick"));
+            seen.push_back(Tick("pick"));
             ++picksMet;
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
         });
-        waits.start();
-        TickAtEveryBox(ticks);
-        m_frame.UpdateCommandStates();
-        const uint64_t uncounted = WholeStep::UncountedChanges();
-        m_frame.RunCommand(id);
-        QApplication::processEvents();
-        StopTickingAtBoxes();
-        waits.stop();
-        EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
-            << "the command changed the job's bytes without moving its change count";
         for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
         ASSERT_NE(theMapObj(), nullptr);
         const std::string atTheEnd = FileBytes(JobFile());
@@ -910,6 +922,73 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryEntryGridPopupAndItsDialogsSavesTheJobWh
         }
     }
     EXPECT_EQ(WholeStep::UncountedChanges(), 0u) << "a change moved the job's bytes but not its count";
+}
+
+// Every other command of the computation window's and the data-entry
+// window's menus (those of Compute and Define are walked above): a tick in
+// every box, chooser and dialog it shows (each then closed or cancelled)
+// writes the job whole, with the change stored before it. The commands
+// that close or replace the job or the program are left out.
+TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputationAndEntryWindowsMenusSavesTheJobWhole) {
+    RegisterDataEntryWindow();
+    const std::set<int> leftOut = {int(kCmdJobNew), int(kCmdJobOpen), int(kCmdJobRecent),
+                                   int(kCmdJobSaveAs), int(kCmdRestoreFromA), int(kCmdRestoreFromB),
+                                   int(kCmdCloseAll), int(kCmdAppExit)};
+    std::set<int> walked;
+    int dialogsMet = 0, boxesMet = 0, choosersMet = 0, stored = 0;
+    const CheckingCounts checking;
+    const auto walk = [&](const std::function<void()>& toFront, const char* window) {
+        toFront();
+        const std::vector<MenuItem>* menu = m_frame.ShownMenu();
+        ASSERT_NE(menu, nullptr) << window;
+        std::vector<int> ids;
+        for (const MenuItem& popup : *menu) {
+            if (popup.type != MenuItem::Type::Popup || popup.text == "Compute" || popup.text == "&Define ")
+                continue;
+            for (int id : MenuCommandIds(popup.items))
+                if (!leftOut.contains(id) && walked.insert(id).second) ids.push_back(id);
+        }
+        for (int id : ids) {
+            SCOPED_TRACE(std::string(window) + " " + std::to_string(id));
+            toFront();
+            Saved();
+            const std::string onDisk = FileBytes(JobFile());
+            StoreAChange(Format("%d", 600 + ++stored));
+            const std::string before = JobNow();
+            std::vector<TickSeen> chosen;
+            const TickingFileDialogs choosers([&] {
+                ++choosersMet;
+                if (chosen.size() <= 20) chosen.push_back(Tick("chooser"));
+            });
+            std::vector<TickSeen> ticks = RunTicking(id, dialogsMet);
+            ticks.insert(ticks.end(), chosen.begin(), chosen.end());
+            for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
+            ASSERT_NE(theMapObj(), nullptr);
+            const std::string atTheEnd = FileBytes(JobFile());
+            ExpectWholeStates(ticks, onDisk, before, Saved(), atTheEnd);
+            if (HasFailure()) return;
+        }
+    };
+    walk([this] {
+        m_frame.ActivateChildByTitle("Computation Process Report");
+        QApplication::processEvents();
+        m_frame.UpdateCommandStates();
+    }, "computation window");
+    if (HasFailure()) return;
+    bool entryOpen = false;
+    walk([&] {
+        if (!entryOpen || !m_frame.ActivateChildByTitle("All Station Marker Type ")) {
+            m_frame.ActivateChildByTitle("Computation Process Report");
+            QApplication::processEvents();
+            entryOpen = OpenEntryFromMenu(m_frame, kCmdAllStations, "All Station Marker Type ") != nullptr;
+        }
+        QApplication::processEvents();
+        m_frame.UpdateCommandStates();
+    }, "data-entry window");
+    EXPECT_GT(walked.size(), 50u);
+    EXPECT_GT(dialogsMet, 10);
+    EXPECT_GT(boxesMet, 10);
+    EXPECT_GT(choosersMet, 4);
 }
 
 }  // namespace
