@@ -1,4 +1,3 @@
-#include "model/JobGeneration.h"
 #include "compute/Base.h"
 
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "compute/AngleMath.h"
 #include "compute/RouteComputation.h"
+#include "model/JobGeneration.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"

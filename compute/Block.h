@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "compute/Lot.h"
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class RouteString;
 

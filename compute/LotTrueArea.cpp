@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "compute/Lot.h"
+#include "model/JobGeneration.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/JobGeneration.h"
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class ReducedLine;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/JobGeneration.h"
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class RouteComputation;
 

@@ -13,8 +13,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "drawing/AttachedLines.h"
+#include "model/JobGeneration.h"
 #include "model/Location.h"
 #include "model/Spatial.h"
 #include "platform/ObjectPool.h"

@@ -21,13 +21,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "drawing/FeatureList.h"
 #include "drawing/GeometryObj.h"
 #include "drawing/GridCode.h"
 #include "drawing/MapRegion.h"
 #include "drawing/MapTable.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class CadClipboard;

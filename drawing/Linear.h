@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "model/Spatial.h"
 #include "platform/ObjectPool.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "drawing/DataSource.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Linear;

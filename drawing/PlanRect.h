@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/JobGeneration.h"
 #include "drawing/MapRegion.h"
+#include "model/JobGeneration.h"
 
 class PlanRect : public MapRegion {
     DECLARE_SERIAL(PlanRect)

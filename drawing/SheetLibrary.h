@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "drawing/CadCommand.h"
 #include "drawing/PlanRect.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class SheetLibrary : public CObject {

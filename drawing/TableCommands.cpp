@@ -1,4 +1,3 @@
-#include "model/JobGeneration.h"
 #include "drawing/TableCommands.h"
 
 #include <memory>
@@ -9,6 +8,7 @@
 #include "drawing/MapTable.h"
 #include "drawing/PickCommands.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
 

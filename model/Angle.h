@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Length;
 

@@ -2,8 +2,8 @@
 // A lot area for display, with its Malay unit word. Large areas switch to
 // hectares by size, and computation reports get the hectare line.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 enum AreaUnit : uint8_t {
     kSquareMetre = 0,

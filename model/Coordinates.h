@@ -3,8 +3,8 @@
 // its sign, T or B for the easting and U or S for the northing. The layout
 // code chooses how the pair is laid out on plans.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 enum CoordinatesLayout : uint8_t {
     kCoordsPlain = 0,         // the signed pair, one line

@@ -4,8 +4,8 @@
 // word) with the decimals the job's class of survey gives and a suffix by
 // annotation.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Angle;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lot number written inside a lot on plans.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class LotText : public Attribute {
     DECLARE_SERIAL(LotText)

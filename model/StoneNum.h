@@ -2,8 +2,8 @@
 // The upper and lower numbers written at a boundary stone, with the radius
 // of the circle drawn round the stone.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 // Radius of a new stone circle, in paper millimetres.
 constexpr int16_t kDefaultStoneRadius = 4;

@@ -3,8 +3,8 @@
 // characters and answers how it drew it; the text keeps that answer as its
 // drawn id. A numeric text behaves the same but answers its own type code.
 
-#include "model/JobGeneration.h"
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Text : public Attribute {
     DECLARE_SERIAL(Text)

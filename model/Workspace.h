@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/JobGeneration.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "model/JobInfo.h"
 #include "model/PointerIndex.h"
 #include "plan/ClipRect.h"
