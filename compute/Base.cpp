@@ -6,6 +6,7 @@
 
 #include "compute/AngleMath.h"
 #include "compute/RouteComputation.h"
+#include "model/JobGeneration.h"
 #include "model/ReducedLine.h"
 #include "model/Workspace.h"
 #include "output/OutputDevice.h"
@@ -42,6 +43,7 @@ int16_t Base::RemoveFromJob() {
 }
 
 int16_t Base::SetNewBase(std::unique_ptr<DirectLine> line) {
+    JobChanges::Bump();
     // Handing over the line it holds already changes nothing.
     if (line && line.get() == m_newBase.get())
         line.release();
@@ -51,6 +53,7 @@ int16_t Base::SetNewBase(std::unique_ptr<DirectLine> line) {
 }
 
 int16_t Base::SetPoBase(std::unique_ptr<DirectLine> line) {
+    JobChanges::Bump();
     if (line && line.get() == m_poBase.get())
         line.release();
     else

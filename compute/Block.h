@@ -13,6 +13,7 @@
 
 #include "compute/Lot.h"
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class RouteString;
 
@@ -102,10 +103,10 @@ private:
     int16_t GatherLots(uint8_t& suffix);
     void ApplyLotFields(Lot& lot, uint8_t suffix) const;
 
-    std::string m_lotText;
-    int16_t m_meanLineCount = 0;
-    uint8_t m_controlLot = 1;
-    uint8_t m_meanLineOnly = 0;
+    Saved<std::string> m_lotText;
+    Saved<int16_t> m_meanLineCount = 0;
+    Saved<uint8_t> m_controlLot = 1;
+    Saved<uint8_t> m_meanLineOnly = 0;
     std::vector<Lot*> m_lots;  // not owned
     std::vector<std::unique_ptr<Lot>> m_madeLots;  // made here, not yet filed
 };

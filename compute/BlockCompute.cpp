@@ -120,7 +120,7 @@ void Block::ApplyLotFields(Lot& lot, uint8_t suffix) const {
     lot.SetSuffixCode(suffix);
     lot.SetId(GetId());
     lot.SetControlLot(m_controlLot);
-    lot.SetMeanLineOnly(lot.GetLotNumber() == 0 ? 1 : m_meanLineOnly);
+    lot.SetMeanLineOnly(lot.GetLotNumber() == 0 ? 1 : m_meanLineOnly.Get());
 }
 
 int16_t Block::BuildLots() {

@@ -72,7 +72,10 @@ int16_t MeanLine::Compute() {
     } else if (FindJobLine()) {
         // The coordinates method leaves its result in the job line only.
         std::string from, to;
-        GetJobLineValues(from, to, m_bearing, m_distance);
+        double bearing = m_bearing, distance = m_distance;
+        GetJobLineValues(from, to, bearing, distance);
+        m_bearing = bearing;
+        m_distance = distance;
     }
     route.WriteReport();
     // The closing line may have been made just now.
@@ -84,7 +87,10 @@ int16_t MeanLine::AdoptJobLine() {
     if (!m_jobLine) return kFailed;
     if (m_adopted == 0) {
         std::string from, to;
-        GetJobLineValues(from, to, m_bearing, m_distance);
+        double bearing = m_bearing, distance = m_distance;
+        GetJobLineValues(from, to, bearing, distance);
+        m_bearing = bearing;
+        m_distance = distance;
     }
     m_adopted = 1;
     return kDone;

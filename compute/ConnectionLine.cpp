@@ -61,7 +61,10 @@ int16_t ConnectionLine::RemoveFromJob() {
 
 int16_t ConnectionLine::SetRoute(std::string_view route) {
     Loop::SetRoute(route);
-    SplitRouteEnds(GetRouteText(), m_fromName, m_toName);
+    std::string from, to;
+    SplitRouteEnds(GetRouteText(), from, to);
+    m_fromName = from;
+    m_toName = to;
     return kDone;
 }
 

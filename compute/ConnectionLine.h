@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class Station;
 
@@ -63,8 +64,8 @@ private:
     // "Coordinates for %s - %s are 0.0 0.0!!" with the two ends.
     void WarnEndsUnknown() const;
 
-    std::string m_fromName;
-    std::string m_toName;
-    uint8_t m_lineType = kConnectionLineType;
-    std::string m_note;
+    Saved<std::string> m_fromName;
+    Saved<std::string> m_toName;
+    Saved<uint8_t> m_lineType = kConnectionLineType;
+    Saved<std::string> m_note;
 };

@@ -41,7 +41,10 @@ int16_t DirectLine::RemoveFromJob() {
 
 int16_t DirectLine::SetRoute(std::string_view route) {
     Loop::SetRoute(route);
-    SplitRouteEnds(GetRouteText(), m_fromName, m_toName);
+    std::string from, to;
+    SplitRouteEnds(GetRouteText(), from, to);
+    m_fromName = from;
+    m_toName = to;
     return kDone;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class Station;
 
@@ -55,7 +56,7 @@ public:
     // it runs from the route's last station back to its first, so a
     // surveyor reads the bearing from the first name shown to the second.
     std::string ClosingLineEnds(const char* separator) const {
-        return m_toName + separator + m_fromName;
+        return m_toName.Get() + separator + m_fromName.Get();
     }
     void SetFromStation(std::string_view name) { m_fromName.assign(name); }
     void SetToStation(std::string_view name) { m_toName.assign(name); }
@@ -70,7 +71,7 @@ public:
     }
 
 private:
-    std::string m_fromName;
-    std::string m_toName;
-    std::string m_referenceName;
+    Saved<std::string> m_fromName;
+    Saved<std::string> m_toName;
+    Saved<std::string> m_referenceName;
 };

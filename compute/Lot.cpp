@@ -64,6 +64,7 @@ bool HasUnexpandedRange(const StringList& items) {
 SpecialLot::~SpecialLot() { EmptyLists(); }
 
 void SpecialLot::EmptyLists() {
+    if (!m_excluded.empty() || !m_included.empty()) JobChanges::Bump();
     m_excluded.clear();
     m_included.clear();
 }
@@ -114,6 +115,7 @@ int16_t SpecialLot::AddLotByNumber(int32_t number) {
                    ? store->FindLot(static_cast<int32_t>(magnitude))
                    : nullptr;
     if (lot) {
+        JobChanges::Bump();
         (number > 0 ? m_included : m_excluded).push_back(lot);
         return kDone;
     }
@@ -130,6 +132,7 @@ const Lot* SpecialLot::LotNamedTwice() const {
 }
 
 void SpecialLot::ForgetLot(const Lot* lot) {
+    JobChanges::Bump();
     std::erase(m_excluded, lot);
     std::erase(m_included, lot);
 }

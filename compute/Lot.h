@@ -91,7 +91,7 @@ public:
     void WriteLotSheet() override;
 
     // First the perimeter area handed over by its lot, then the true area.
-    void SetArea(double area) { JobChanges::Bump(); m_area = area; }
+    void SetArea(double area) { m_area = area; }
     double GetArea() const { return m_area; }
     const std::vector<Lot*>& GetExcludedLots() const { return m_excluded; }
     const std::vector<Lot*>& GetIncludedLots() const { return m_included; }
@@ -99,7 +99,7 @@ public:
 private:
     void EmptyLists();
 
-    double m_area = 0;
+    Saved<double> m_area = 0.0;
     std::vector<Lot*> m_excluded;  // not owned
     std::vector<Lot*> m_included;  // not owned
 };
@@ -151,26 +151,26 @@ public:
     void DeleteSpecialLot() { JobChanges::Bump(); m_specialLot.reset(); }
 
     int32_t GetLotNumber() const { return m_lotNumber; }
-    void SetLotNumber(int32_t lotNumber) { JobChanges::Bump(); m_lotNumber = lotNumber; }
-    void SetArea(double area) { JobChanges::Bump(); m_area = area; }
+    void SetLotNumber(int32_t lotNumber) { m_lotNumber = lotNumber; }
+    void SetArea(double area) { m_area = area; }
     // A control lot may head a group of lots on one sheet.
     uint8_t IsControlLot() const { return m_controlLot; }
-    void SetControlLot(uint8_t flag) { JobChanges::Bump(); m_controlLot = flag; }
+    void SetControlLot(uint8_t flag) { m_controlLot = flag; }
     // 1 keeps the lot out of the lot computation command.
     uint8_t GetMeanLineOnly() const { return m_meanLineOnly; }
-    void SetMeanLineOnly(uint8_t flag) { JobChanges::Bump(); m_meanLineOnly = flag; }
+    void SetMeanLineOnly(uint8_t flag) { m_meanLineOnly = flag; }
     const std::string& GetExtraText() const { return m_extraText; }
-    void SetExtraText(std::string_view text) { JobChanges::Bump(); m_extraText.assign(text); }
+    void SetExtraText(std::string_view text) { m_extraText.assign(text); }
     // The certified-plan reference of the lot.
     const std::string& GetPaText() const { return m_paText; }
-    void SetPaText(std::string_view text) { JobChanges::Bump(); m_paText.assign(text); }
+    void SetPaText(std::string_view text) { m_paText.assign(text); }
     const std::string& GetGroupPaText() const { return m_groupPaText; }
     void SetGroupPaText(std::string_view text) { m_groupPaText.assign(text); }
     // 1 labels the lot's report "Frame %s".
     uint8_t GetReportByte() const { return m_reportByte; }
-    void SetReportByte(uint8_t value) { JobChanges::Bump(); m_reportByte = value; }
+    void SetReportByte(uint8_t value) { m_reportByte = value; }
     uint8_t GetSuffixCode() const { return m_suffixCode; }
-    void SetSuffixCode(uint8_t code) { JobChanges::Bump(); m_suffixCode = code; }
+    void SetSuffixCode(uint8_t code) { m_suffixCode = code; }
 
     // Results of the last computation.
     double GetPerimeter() const { return m_perimeter; }
@@ -284,15 +284,15 @@ private:
     // The special lot's part of Compute.
     int16_t ComputeSpecialLot();
 
-    std::string m_extraText;
-    int32_t m_lotNumber = 0;
-    double m_area = 0;  // square metres
-    uint8_t m_controlLot = 1;
+    Saved<std::string> m_extraText;
+    Saved<int32_t> m_lotNumber = 0;
+    Saved<double> m_area = 0.0;  // square metres
+    Saved<uint8_t> m_controlLot = 1;
     std::unique_ptr<SpecialLot> m_specialLot;
-    uint8_t m_meanLineOnly = 0;
-    std::string m_paText;
-    uint8_t m_reportByte = 0;
-    uint8_t m_suffixCode = kLotSuffixNone;
+    Saved<uint8_t> m_meanLineOnly = 0;
+    Saved<std::string> m_paText;
+    Saved<uint8_t> m_reportByte = 0;
+    Saved<uint8_t> m_suffixCode = kLotSuffixNone;
     std::string m_groupPaText;
     double m_perimeter = 0;
     double m_miscloseNorth = 0;

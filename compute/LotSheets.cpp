@@ -269,5 +269,5 @@ void Lot::WriteTrueAreaReport() {
         }
     }
     device.WriteLine(line);
-    device.WriteLine(Format("\r\nLuas Sebenar   = %.3lf m\xB2 \r\n", m_area));
+    device.WriteLine(Format("\r\nLuas Sebenar   = %.3lf m\xB2 \r\n", m_area.Get()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/Lot.h"
+#include "model/JobGeneration.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
 #include "platform/Format.h"
@@ -32,13 +33,14 @@ bool SpecialLot::LeadsTo(const Lot* target) const {
 
 void SpecialLot::TakeListsFrom(SpecialLot& other) {
     SetRoute(other.GetRouteText());
+    JobChanges::Bump();
     m_excluded = std::move(other.m_excluded);
     m_included = std::move(other.m_included);
     other.EmptyLists();
 }
 
 int16_t SpecialLot::Compute() {
-    ComputationLog().AddReportLine(Format("Perimeter Area = %.3lf", m_area));
+    ComputationLog().AddReportLine(Format("Perimeter Area = %.3lf", m_area.Get()));
     double area = m_area;
     // A list stored naming a lot twice (the dialog refuses one) would count
     // it twice: the true area fails by name.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class ReducedLine;
 
@@ -86,13 +87,13 @@ public:
                              double& distance) const;
 
 private:
-    uint8_t m_adopted = 0;
-    double m_bearing = 0;
-    double m_distance = 0;
-    std::string m_firstRoute;
-    std::string m_secondRoute;
-    int16_t m_index = 0;
-    uint8_t m_spare = 0;
+    Saved<uint8_t> m_adopted = 0;
+    Saved<double> m_bearing = 0.0;
+    Saved<double> m_distance = 0.0;
+    Saved<std::string> m_firstRoute;
+    Saved<std::string> m_secondRoute;
+    Saved<int16_t> m_index = 0;
+    Saved<uint8_t> m_spare = 0;
     ReducedLine* m_jobLine = nullptr;
     uint8_t m_jobLineReversed = 0;
 };

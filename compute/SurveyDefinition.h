@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Archive;
@@ -48,7 +49,8 @@ public:
 
     // The id: the definition's name and its key in the job store.
     const std::string& GetId() const { return m_id; }
-    std::string& GetIdRef() { return m_id; }
+    // Handed out to be changed in place: counted as a change of the job.
+    std::string& GetIdRef() { return m_id.Edit(); }
     void GetIdText(std::string& out) const { out = m_id; }
     void SetId(std::string_view id) { m_id.assign(id); }
 
@@ -74,7 +76,7 @@ protected:
     static void SkipOldResults(Archive& ar);
 
 private:
-    std::string m_id;
+    Saved<std::string> m_id;
     int32_t m_groupCount = 0;
     std::string m_groupText;
 };
@@ -134,5 +136,5 @@ protected:
     static bool SplitUnmarked(const std::string& route, StringList& stations);
 
 private:
-    std::string m_route;
+    Saved<std::string> m_route;
 };

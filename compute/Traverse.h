@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "compute/SurveyDefinition.h"
+#include "model/JobGeneration.h"
 
 class RouteComputation;
 
@@ -53,7 +54,7 @@ private:
 
     double m_totalDistance = 0;
     int32_t m_precisionRatio = 0;  // 0: no misclosure
-    uint8_t m_onLineSearchDone = 0;
+    Saved<uint8_t> m_onLineSearchDone = 0;
     double m_miscloseNorth = 0;  // sum of latitudes
     double m_miscloseEast = 0;   // sum of departures
 };

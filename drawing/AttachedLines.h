@@ -6,12 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "model/JobGeneration.h"
+
 class Linear;
 
 // The lines a drawing point carries, in the order they were attached. Most
 // points carry one line or none: that one is held in place, so that a
 // point of an imported district needs no heap block of its own; a second
-// line moves the list to the heap. Read as a vector of lines is read.
+// line moves the list to the heap. Read as a vector of lines is read. A
+// save writes the list with its point: every change of it is a change of
+// the job (JobChanges).
 class AttachedLines {
 public:
     using value_type = Linear*;
@@ -24,6 +28,7 @@ public:
     AttachedLines(const AttachedLines& other) : AttachedLines() { Assign(other.begin(), other.size()); }
     AttachedLines& operator=(const AttachedLines& other) {
         if (this != &other) {
+            JobChanges::Bump();
             clear();
             Assign(other.begin(), other.size());
         }
@@ -44,6 +49,7 @@ public:
     }
 
     void push_back(Linear* line) {
+        JobChanges::Bump();
         if (m_size == m_capacity) Grow(m_capacity * 2);
         Data()[m_size++] = line;
     }
@@ -51,10 +57,14 @@ public:
     void erase(const_iterator at) {
         Linear** data = Data();
         const size_type i = static_cast<size_type>(at - data);
+        JobChanges::Bump();
         std::memmove(data + i, data + i + 1, (m_size - i - 1) * sizeof(Linear*));
         --m_size;
     }
-    void clear() { m_size = 0; }
+    void clear() {
+        if (m_size != 0) JobChanges::Bump();
+        m_size = 0;
+    }
 
 private:
     static constexpr uint32_t kInPlace = 1;

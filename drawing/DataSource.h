@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Angle;
@@ -60,7 +61,7 @@ public:
 private:
     std::unique_ptr<Angle> m_bearing;
     std::unique_ptr<Length> m_distance;
-    GraphicText* m_idText = nullptr;
+    Saved<GraphicText*> m_idText = nullptr;
 };
 
 // The drawing of the active drawing view, whose scale and name plan tables

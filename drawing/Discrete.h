@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drawing/AttachedLines.h"
+#include "model/JobGeneration.h"
 #include "model/Location.h"
 #include "model/Spatial.h"
 #include "platform/ObjectPool.h"
@@ -180,9 +181,9 @@ public:
 private:
     void TakeLocation(Location* location);
 
-    Location* m_location = nullptr;
+    Saved<Location*> m_location = nullptr;
     AttachedLines m_lines;
-    uint8_t m_anchor = kAnchorNone;
+    Saved<uint8_t> m_anchor = kAnchorNone;
     // True while the location links back to this point.
     bool m_linked = false;
 };

@@ -4,7 +4,9 @@
 // take constant time: a large drawing files tens of thousands of features
 // into its cells. A short list, as most cells' are, is searched from end to
 // end instead and keeps no table: a district of a million entities has
-// millions of entries in tens of thousands of cells.
+// millions of entries in tens of thousands of cells. A drawing's cells
+// are written by a save: every change of a list is a change of the job
+// (JobChanges).
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/JobGeneration.h"
 #include "model/PointerIndex.h"
 
 template <class T>
@@ -24,6 +27,7 @@ public:
         m_items.push_back(item);
         ++m_count;
         ++m_edits;
+        JobChanges::Bump();
         if (!m_table.empty()) {
             if (m_count * 2 > m_table.size())
                 MakeTable();
@@ -42,6 +46,7 @@ public:
         m_items[found] = nullptr;
         --m_count;
         ++m_edits;
+        JobChanges::Bump();
         if (m_items.size() > 32 && m_count * 2 < m_items.size()) Compact();
         return true;
     }
@@ -59,6 +64,7 @@ public:
         m_items.clear();
         m_table.clear();
         m_table.shrink_to_fit();
+        if (!m_items.empty()) JobChanges::Bump();
         m_count = 0;
         ++m_edits;
     }

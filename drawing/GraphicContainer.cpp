@@ -539,7 +539,7 @@ int16_t GraphicContainer::FindNearestLineAt(double x, double y, double tolerance
         end = fold.end;
         out = fold.line;
         nearest = fold.distance;
-        const auto owner = static_cast<int16_t>(cell ? cell->GetOwnerId() : m_id);
+        const auto owner = static_cast<int16_t>(cell ? cell->GetOwnerId() : m_id.Get());
         for (Location* endPoint : {start, end})
             if (endPoint) endPoint->SetCellReference(owner);
         // A line through the click has nothing nearer in the cells after.

@@ -27,6 +27,7 @@
 #include "drawing/MapRegion.h"
 #include "drawing/MapTable.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class CadClipboard;
@@ -762,9 +763,9 @@ private:
     friend struct FeatureSweep;
     void ShowReadout(double x, double y, const std::string& feature);
 
-    std::string m_name;
-    uint16_t m_id = 0;
-    uint8_t m_status = kContainerLive;
+    Saved<std::string> m_name;
+    Saved<uint16_t> m_id = 0;
+    Saved<uint8_t> m_status = kContainerLive;
     MapRegion m_extent{0.0, 0.0, 1000.0, 1000.0};
     CellMap m_cells;
     // A direct-mapped table of the cells by key, twice as many slots as
@@ -777,10 +778,10 @@ private:
     std::vector<CellSlot> m_cellSlots;
     CellSlot& CellSlotOf(int32_t key);
     std::vector<std::unique_ptr<MapTable>> m_tables;
-    uint16_t m_scale = 1000;
-    uint8_t m_labelled = 0;
+    Saved<uint16_t> m_scale = 1000;
+    Saved<uint8_t> m_labelled = 0;
     uint8_t m_distanceScaling = 0;
-    uint8_t m_skipInVarlo = 0;
+    Saved<uint8_t> m_skipInVarlo = 0;
     GeometryObj m_geometry;
     Visibility m_show;
     uint8_t m_pointSnap = 1;

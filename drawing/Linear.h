@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "model/Spatial.h"
 #include "platform/ObjectPool.h"
 
@@ -280,11 +281,11 @@ protected:
 private:
     // The small members first, beside the draw stamp, so that no padding
     // lies between them: a district holds half a million lines.
-    uint8_t m_lineClass = 0;
-    uint8_t m_lineFlag = 0;
-    uint8_t m_auxCode = 0;
-    int32_t m_observedLineId = 0;
-    std::string m_name;
+    Saved<uint8_t> m_lineClass = 0;
+    Saved<uint8_t> m_lineFlag = 0;
+    Saved<uint8_t> m_auxCode = 0;
+    Saved<int32_t> m_observedLineId = 0;
+    Saved<std::string> m_name;
     std::vector<Location*> m_vertices;
 };
 
@@ -326,8 +327,8 @@ public:
     void Draw() override;
 
 private:
-    uint8_t m_surveyFlag = 0;
-    uint8_t m_secondFlag = 0;
+    Saved<uint8_t> m_surveyFlag = 0;
+    Saved<uint8_t> m_secondFlag = 0;
     // Borrowed from the job; not stored, refilled from the id on first use.
     mutable ReducedLine* m_observedLine = nullptr;
 };

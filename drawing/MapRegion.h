@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Archive;
@@ -51,8 +52,8 @@ public:
     }
 
 private:
-    double m_x1 = 0.0;
-    double m_y1 = 0.0;
-    double m_x2 = 1000.0;
-    double m_y2 = 1000.0;
+    Saved<double> m_x1 = 0.0;
+    Saved<double> m_y1 = 0.0;
+    Saved<double> m_x2 = 1000.0;
+    Saved<double> m_y2 = 1000.0;
 };

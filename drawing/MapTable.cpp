@@ -91,7 +91,10 @@ void MapTable::DrawFrame(int16_t mode) {
     }
     m_right = m_left;
     m_top = m_bottom;
-    TheDrawingView().AddStrokeTextExtent(m_textSize, m_right, m_top);
+    double right = m_right, top = m_top;
+    TheDrawingView().AddStrokeTextExtent(m_textSize, right, top);
+    m_right = right;
+    m_top = top;
     const double h = m_top - m_bottom;
     const double n = static_cast<double>(m_rows.size());
     m_top = m_bottom + (n + 1.0) * h + n * TablePaperMillimetre();
@@ -183,7 +186,9 @@ int16_t MapTable::AddRowFromLine(const Linear& line) {
 }
 
 int16_t MapTable::AddRow(DataSource* row) {
-    if (row) m_rows.emplace_back(row);
+    if (!row) return static_cast<int16_t>(m_rows.size());
+    JobChanges::Bump();
+    m_rows.emplace_back(row);
     return static_cast<int16_t>(m_rows.size());
 }
 
@@ -201,6 +206,7 @@ int16_t MapTable::DeleteRow(int n) {
         // One band of the table as it was: the heading stays where it is.
         const double band = GetRowHeight();
         std::unique_ptr<DataSource> row = std::move(m_rows[static_cast<size_t>(n - 1)]);
+        JobChanges::Bump();
         m_rows.erase(m_rows.begin() + (n - 1));
         row->RemoveIdText();
         row.reset();

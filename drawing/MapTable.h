@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drawing/DataSource.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Linear;
@@ -67,11 +68,11 @@ public:
     uint16_t GetFirstRowNumber() const { return m_firstRowNumber; }
 
 private:
-    double m_left = 0.0;
-    double m_top = 0.0;
-    double m_right = 0.0;
-    double m_bottom = 0.0;
-    uint16_t m_textSize = 2;
+    Saved<double> m_left = 0.0;
+    Saved<double> m_top = 0.0;
+    Saved<double> m_right = 0.0;
+    Saved<double> m_bottom = 0.0;
+    Saved<uint16_t> m_textSize = 2;
     std::vector<std::unique_ptr<DataSource>> m_rows;
     uint16_t m_firstRowNumber = 0;
 };
@@ -89,10 +90,11 @@ public:
     const std::array<uint16_t, 3>& GetUserValues() const { return m_values; }
     void SetUserFields(const std::string& text, const std::array<uint16_t, 3>& values) {
         m_text = text;
+        if (m_values != values) JobChanges::Bump();
         m_values = values;
     }
 
 private:
-    std::string m_text;
+    Saved<std::string> m_text;
     std::array<uint16_t, 3> m_values{};
 };

@@ -137,6 +137,6 @@ int16_t PlanRect::CheckLotsWithinSheet() {
 
 void PlanRect::MakeNextName(std::string& out) {
     if (m_name.empty()) return;
-    out = m_nameCounter == 0 ? m_name : Format("%s_%d", m_name.c_str(), int{m_nameCounter});
+    out = m_nameCounter == 0 ? m_name.Get() : Format("%s_%d", m_name.c_str(), int{m_nameCounter});
     ++m_nameCounter;
 }

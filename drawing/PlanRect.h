@@ -7,6 +7,7 @@
 #include <string>
 
 #include "drawing/MapRegion.h"
+#include "model/JobGeneration.h"
 
 class PlanRect : public MapRegion {
     DECLARE_SERIAL(PlanRect)
@@ -50,11 +51,11 @@ private:
     // as CheckLotsWithinSheet tells.
     int16_t GrowOverLots();
 
-    uint8_t m_stampKind = 1;
-    uint8_t m_autoCentre = 0;
-    uint16_t m_scale = 0;
-    uint8_t m_format = 0;
-    std::string m_name;
-    uint16_t m_nameCounter = 0;
-    std::string m_lotList;
+    Saved<uint8_t> m_stampKind = 1;
+    Saved<uint8_t> m_autoCentre = 0;
+    Saved<uint16_t> m_scale = 0;
+    Saved<uint8_t> m_format = 0;
+    Saved<std::string> m_name;
+    Saved<uint16_t> m_nameCounter = 0;
+    Saved<std::string> m_lotList;
 };

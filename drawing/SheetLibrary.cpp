@@ -25,7 +25,9 @@ void SheetLibrary::Serialize(Archive& ar) {
 }
 
 int16_t SheetLibrary::AddSheet(PlanRect* sheet) {
-    if (sheet) m_sheets.emplace_back(sheet);
+    if (!sheet) return kDone;
+    JobChanges::Bump();
+    m_sheets.emplace_back(sheet);
     return kDone;
 }
 
@@ -34,6 +36,7 @@ int16_t SheetLibrary::RemoveSheet(PlanRect* sheet) {
                                     [sheet](const auto& held) { return held.get() == sheet; });
     if (found == m_sheets.end()) return kFailed;
     found->release();
+    JobChanges::Bump();
     m_sheets.erase(found);
     return kDone;
 }
@@ -83,6 +86,7 @@ int16_t SheetLibrary::AssignCpNumbers() {
 
 int16_t SheetLibrary::KillAll() {
     DrawAll(kRasterErase);
+    if (!m_sheets.empty()) JobChanges::Bump();
     m_sheets.clear();
     return kDone;
 }

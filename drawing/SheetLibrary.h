@@ -11,6 +11,7 @@
 
 #include "drawing/CadCommand.h"
 #include "drawing/PlanRect.h"
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class SheetLibrary : public CObject {
@@ -52,7 +53,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<PlanRect>> m_sheets;
-    std::string m_name;
+    Saved<std::string> m_name;
 };
 
 // A sheet picked as a step of a drawing command: Start shows "Pick A Point

@@ -8,6 +8,7 @@
 #include "drawing/MapTable.h"
 #include "drawing/PickCommands.h"
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "output/OutputDevice.h"
 #include "platform/Codes.h"
 
@@ -163,6 +164,7 @@ CadStep DeleteTableCommand::Start() {
 std::unique_ptr<MapTable> GraphicContainer::TakeTable(size_t position) {
     if (position >= m_tables.size()) return nullptr;
     std::unique_ptr<MapTable> table = std::move(m_tables[position]);
+    JobChanges::Bump();
     m_tables.erase(m_tables.begin() + static_cast<ptrdiff_t>(position));
     return table;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Length;
 
@@ -121,13 +122,13 @@ public:
 private:
     void ReleasePartner();
 
-    double m_value = 0.0;
-    uint8_t m_unit = kAngleDegrees;
-    uint8_t m_rounding = kRound1Second;
-    uint16_t m_spacing = 1;
+    Saved<double> m_value = 0.0;
+    Saved<uint8_t> m_unit = kAngleDegrees;
+    Saved<uint8_t> m_rounding = kRound1Second;
+    Saved<uint16_t> m_spacing = 1;
     uint8_t m_layout = 0;  // read by the plan code; not stored
-    uint8_t m_annotation = 0;
-    Length* m_partner = nullptr;
+    Saved<uint8_t> m_annotation = 0;
+    Saved<Length*> m_partner = nullptr;
     GraphicText* m_label = nullptr;
 
     friend class Length;

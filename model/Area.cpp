@@ -68,11 +68,11 @@ int16_t Area::Clone(std::unique_ptr<Attribute>& out) const {
 
 void Area::FormatValue(std::string& out) const {
     switch (m_decimals) {
-        case 0: out = Format("%.0f", m_value); break;
-        case 1: out = Format("%.1f", m_value); break;
-        case 2: out = Format("%.2f", m_value); break;
-        case 3: out = Format("%.3f", m_value); break;
-        default: out = Format("%.4f", m_value); break;
+        case 0: out = Format("%.0f", m_value.Get()); break;
+        case 1: out = Format("%.1f", m_value.Get()); break;
+        case 2: out = Format("%.2f", m_value.Get()); break;
+        case 3: out = Format("%.3f", m_value.Get()); break;
+        default: out = Format("%.4f", m_value.Get()); break;
     }
 }
 
@@ -182,22 +182,22 @@ double Area::ConvertValue(uint8_t unit) const { return m_value * AreaFactor(m_un
 void Area::FormatHectareLine(std::string& out) {
     if (m_unit != kHectare) {
         // Reports give whole units before converting.
-        if (m_value > 1.0) m_value = ParseDouble(Format("%.0lf", m_value));
+        if (m_value > 1.0) m_value = ParseDouble(Format("%.0lf", m_value.Get()));
         m_value = m_value * AreaFactor(m_unit, kHectare);
     }
     m_unit = kHectare;
     ChooseHectareDecimals();
     if (theWorkspace().GetRegionMode() == kRegion22) {
         // The region's lot line goes on after this text.
-        out = Format(" %.4f ", m_value);
+        out = Format(" %.4f ", m_value.Get());
         return;
     }
     switch (m_decimals) {
-        case 0: out = Format(" %.0f HEKTAR", m_value); break;
-        case 1: out = Format(" %.1lf HEKTAR", m_value); break;
-        case 2: out = Format(" %.2lf HEKTAR", m_value); break;
-        case 3: out = Format(" %.3lf HEKTAR", m_value); break;
-        default: out = Format(" %.4f HEKTAR", m_value); break;
+        case 0: out = Format(" %.0f HEKTAR", m_value.Get()); break;
+        case 1: out = Format(" %.1lf HEKTAR", m_value.Get()); break;
+        case 2: out = Format(" %.2lf HEKTAR", m_value.Get()); break;
+        case 3: out = Format(" %.3lf HEKTAR", m_value.Get()); break;
+        default: out = Format(" %.4f HEKTAR", m_value.Get()); break;
     }
     out += " \r\n";
 }

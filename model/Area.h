@@ -3,6 +3,7 @@
 // hectares by size, and computation reports get the hectare line.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 enum AreaUnit : uint8_t {
     kSquareMetre = 0,
@@ -53,9 +54,9 @@ public:
 private:
     void ChooseHectareDecimals();
 
-    double m_value = 0.0;
-    uint8_t m_unit = kSquareMetre;
-    uint8_t m_showUnit = 1;
-    uint8_t m_decimals = 0;
-    uint8_t m_layout = 0;
+    Saved<double> m_value = 0.0;
+    Saved<uint8_t> m_unit = kSquareMetre;
+    Saved<uint8_t> m_showUnit = 1;
+    Saved<uint8_t> m_decimals = 0;
+    Saved<uint8_t> m_layout = 0;
 };

@@ -187,6 +187,12 @@ public:
     static const std::string* Writable(const std::string* now);
     // The step of another job, or of none, is forgotten (tests).
     static void Forget();
+    // Tests: with the check on, every mark and every tick inside a command
+    // takes the job's bytes, whatever its size, and counts each time they
+    // have changed while its change count has not since the last look (a
+    // change that a large job's hourly save would not see). Off by default.
+    static void CheckCounts(bool on);
+    static uint64_t UncountedChanges();
     // Bytes larger than this are not kept, only their hash.
     static constexpr size_t kKeptBytes = 64u << 20;
     // A job whose file is larger is not copied at a step: the copy would

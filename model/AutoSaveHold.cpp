@@ -40,6 +40,26 @@ Step g_step;
 // between the two marks) would be missing from it.
 uint64_t g_marks = 0;
 
+// The check of the change count (WholeStep::CheckCounts).
+struct CountCheck {
+    bool on = false;
+    uint64_t identity = 0;
+    uint64_t count = 0;
+    size_t hash = 0;
+    uint64_t uncounted = 0;
+};
+CountCheck g_check;
+
+void CheckCount(const MapObj& store, const std::string& bytes) {
+    const size_t hash = JobBytesHash(bytes);
+    const uint64_t count = JobChanges::Current();
+    if (g_check.identity == store.GetIdentity() && g_check.count == count && g_check.hash != hash)
+        ++g_check.uncounted;
+    g_check.identity = store.GetIdentity();
+    g_check.count = count;
+    g_check.hash = hash;
+}
+
 // A tick held back saves once neither a command nor an edit holds it,
 // unless an exception unwinds the command: the next tick saves then.
 void RunDueSave(int exceptionsAtStart) {
@@ -147,6 +167,7 @@ void WholeStep::Mark() {
     Workspace& ws = theWorkspace();
     MapObj* store = theMapObj();
     if (ws.GetAutoSave() != 1 || !store || !ws.HoldsWholeJob()) return;
+    if (g_check.on) CheckCount(*store, JobBytesAsSaved(*store));
     ++g_marks;
     const uint64_t count = JobChanges::Current();
     if (g_step.identity == store->GetIdentity() && g_step.count == count) return;
@@ -183,6 +204,7 @@ const std::string* WholeStep::Writable(const std::string* now) {
     const size_t disk = theWorkspace().JobFileHashOnDisk();
     const bool ours = g_step.identity == store->GetIdentity() && g_step.taken;
     if (now) {
+        if (g_check.on) CheckCount(*store, *now);
         const size_t hash = JobBytesHash(*now);
         if ((disk != 0 && hash == disk) || (ours && hash == g_step.hash)) return now;
         // A step known by its count: the job has not changed since.
@@ -201,3 +223,7 @@ void WholeStep::Forget() {
     g_step = Step{};
     g_marks = 0;
 }
+
+void WholeStep::CheckCounts(bool on) { g_check = CountCheck{.on = on}; }
+
+uint64_t WholeStep::UncountedChanges() { return g_check.uncounted; }

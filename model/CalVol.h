@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class CalVol : public CObject {
@@ -31,8 +32,8 @@ public:
     void SetEndPage(int16_t page) { m_endPage = page; }
 
 private:
-    std::string m_name = "JK";
-    int16_t m_volume = 0;
-    int16_t m_startPage = 0;
-    int16_t m_endPage = 0;
+    Saved<std::string> m_name{"JK"};
+    Saved<int16_t> m_volume = 0;
+    Saved<int16_t> m_startPage = 0;
+    Saved<int16_t> m_endPage = 0;
 };

@@ -4,6 +4,7 @@
 // code chooses how the pair is laid out on plans.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 enum CoordinatesLayout : uint8_t {
     kCoordsPlain = 0,         // the signed pair, one line
@@ -43,8 +44,8 @@ private:
     std::string FormatNumber(double value) const;
     void DrawTwoLines(double x, double y) const;
 
-    double m_easting = 0.0;
-    double m_northing = 0.0;
-    uint8_t m_decimals;
-    uint8_t m_layout = kCoordsPlain;
+    Saved<double> m_easting = 0.0;
+    Saved<double> m_northing = 0.0;
+    Saved<uint8_t> m_decimals;
+    Saved<uint8_t> m_layout = kCoordsPlain;
 };

@@ -32,6 +32,8 @@ uint8_t SheetTypeFromDescription(const std::string& text, uint8_t sheetType) {
 JobInfo::JobInfo() : m_officeName(theWorkspace().GetOfficeName()) {}
 
 void JobInfo::CopyDate(SurveyDate& to, const SurveyDate& from) {
+    if (to.m_day != from.m_day || to.m_month != from.m_month || to.m_year != from.m_year)
+        JobChanges::Bump();
     to.m_day = from.m_day;
     to.m_month = from.m_month;
     to.m_year = from.m_year;
@@ -56,7 +58,7 @@ void JobInfo::GetSurveyClassName(std::string& out) const {
 
 int32_t JobInfo::NextLineNumber() {
     // Wraps like the 32-bit counter it is, without signed overflow.
-    m_lineCounter = static_cast<int32_t>(static_cast<uint32_t>(m_lineCounter) + 1u);
+    m_lineCounter = static_cast<int32_t>(static_cast<uint32_t>(m_lineCounter.Get()) + 1u);
     return m_lineCounter;
 }
 
@@ -82,19 +84,18 @@ auto JobInfo::DefinitionCounter(Self& self, int16_t kind) -> decltype(&self.m_bl
 }
 
 uint16_t JobInfo::GetDefinitionCounter(int16_t kind) const {
-    const uint16_t* counter = DefinitionCounter(*this, kind);
-    return counter ? *counter : 0;
+    const Saved<uint16_t>* counter = DefinitionCounter(*this, kind);
+    return counter ? counter->Get() : 0;
 }
 
 void JobInfo::SetDefinitionCounter(int16_t kind, uint16_t value) {
-    JobChanges::Bump();
-    if (uint16_t* counter = DefinitionCounter(*this, kind)) *counter = value;
+    if (Saved<uint16_t>* counter = DefinitionCounter(*this, kind)) *counter = value;
 }
 
 void JobInfo::StoreDefinitionNumber(int16_t kind, int32_t number) {
     // Nothing numbers mean lines by this counter; it is only reset.
     if (kind == kKindMeanLine) return;
-    uint16_t* counter = DefinitionCounter(*this, kind);
+    Saved<uint16_t>* counter = DefinitionCounter(*this, kind);
     if (!counter) return;
     // The file keeps the counter in 16 bits: a larger id holds it at its
     // top rather than wrapping it to a low, taken number (the next id a
@@ -197,6 +198,6 @@ void JobInfo::Serialize(Archive& ar) {
         m_distanceDecimals = defaults.m_distanceDecimals;
     }
     m_areaDecimals = version >= kVersionAreaDecimals ? static_cast<int16_t>(ar.ReadWord())
-                                                     : defaults.m_areaDecimals;
-    m_officeName = version >= kVersionOfficeName ? ar.ReadString() : defaults.m_officeName;
+                                                     : defaults.m_areaDecimals.Get();
+    m_officeName = version >= kVersionOfficeName ? ar.ReadString() : defaults.m_officeName.Get();
 }

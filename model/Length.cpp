@@ -92,7 +92,7 @@ int16_t Length::Clone(std::unique_ptr<Attribute>& out) const {
 }
 
 std::string Length::FormatNumber() const {
-    const double number = m_showUnit == 1 ? m_value : GetMetres();
+    const double number = m_showUnit == 1 ? m_value.Get() : GetMetres();
     switch (m_decimals) {
         case 0: return Format("%.f", number);
         case 1: return Format("%.1f", number);

@@ -5,6 +5,7 @@
 // annotation.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Angle;
 
@@ -87,13 +88,13 @@ private:
     void ReleasePartner();
     std::string FormatNumber() const;
 
-    double m_value = 0.0;
-    uint8_t m_unit = kMetre;
-    uint8_t m_decimals = 3;
-    uint8_t m_layout = kLengthDefaultLayout;
-    uint8_t m_annotation = 0;
+    Saved<double> m_value = 0.0;
+    Saved<uint8_t> m_unit = kMetre;
+    Saved<uint8_t> m_decimals = 3;
+    Saved<uint8_t> m_layout = kLengthDefaultLayout;
+    Saved<uint8_t> m_annotation = 0;
     uint8_t m_showUnit = 0;
-    Angle* m_partner = nullptr;
+    Saved<Angle*> m_partner = nullptr;
     GraphicText* m_label = nullptr;
 
     friend class Angle;

@@ -33,7 +33,7 @@ LineFieldBook::LineFieldBook(std::string_view name)
     : m_name(name.substr(0, kMaxNameLength)) {}
 
 LineFieldBook::LineFieldBook(std::string& name) : LineFieldBook(std::string_view(name)) {
-    if (name.size() > kMaxNameLength) name = m_name;
+    if (name.size() > kMaxNameLength) name = m_name.Get();
 }
 
 void LineFieldBook::Serialize(Archive& ar) {
@@ -46,13 +46,14 @@ void LineFieldBook::Serialize(Archive& ar) {
         return;
     }
     const uint8_t version = theWorkspace().GetVersionRead();
-    m_name = ar.ReadString();
+    std::string name = ar.ReadString();
+    TrimBlanks(name);
+    m_name = name;
     m_kind = ar.ReadByte();
     if (version >= 13) {
         m_fieldAssistant = ar.ReadString();
         m_surveyFileNumber = ar.ReadString();
     }
-    TrimBlanks(m_name);
 }
 
 int16_t LineFieldBook::AddToJob() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 // Removes leading and trailing blanks, tabs, carriage returns and line
@@ -66,9 +67,9 @@ public:
     int16_t AddToJob();
 
 private:
-    std::string m_name;
-    uint8_t m_kind = kFieldBook;
-    std::string m_fieldAssistant;
-    std::string m_surveyFileNumber;
+    Saved<std::string> m_name;
+    Saved<uint8_t> m_kind = kFieldBook;
+    Saved<std::string> m_fieldAssistant;
+    Saved<std::string> m_surveyFileNumber;
     uint8_t m_openWindows = 0;
 };

@@ -80,9 +80,13 @@ public:
     }
     // Counts every change of any location's main pair and of any line's
     // vertex list, so that what caches positions (a drawing's boxes of its
-    // lines) knows when to look again. Not stored.
+    // lines) knows when to look again. Not stored. A line's vertex list is
+    // written by a save: a change of it is a change of the job.
     static uint64_t ShapeChanges() { return s_shapeChanges; }
-    static void NoteShapeChange() { ++s_shapeChanges; }
+    static void NoteShapeChange() {
+        ++s_shapeChanges;
+        JobChanges::Bump();
+    }
     // The working pair; not stored.
     void GetWorkXY(double& easting, double& northing) const {
         easting = m_workEasting;
@@ -118,8 +122,8 @@ public:
     Linear* FindNearestAttachedLine(const Linear* excluded, double x, double y);
 
 private:
-    double m_easting = kUnsetCoordinate;
-    double m_northing = kUnsetCoordinate;
+    Saved<double> m_easting = kUnsetCoordinate;
+    Saved<double> m_northing = kUnsetCoordinate;
     double m_workEasting = kUnsetCoordinate;
     double m_workNorthing = kUnsetCoordinate;
     PointFeature* m_pointFeature = nullptr;
@@ -147,5 +151,5 @@ public:
     void SetHeight(double height) { m_height = height; }
 
 private:
-    double m_height = kUnsetCoordinate;
+    Saved<double> m_height = kUnsetCoordinate;
 };

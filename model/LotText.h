@@ -2,6 +2,7 @@
 // The lot number written inside a lot on plans.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class LotText : public Attribute {
     DECLARE_SERIAL(LotText)
@@ -24,6 +25,6 @@ public:
     uint8_t GetType() const override;
 
 private:
-    int32_t m_lotNumber = 0;
-    uint8_t m_layout = 0;
+    Saved<int32_t> m_lotNumber = 0;
+    Saved<uint8_t> m_layout = 0;
 };

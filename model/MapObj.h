@@ -555,7 +555,7 @@ private:
     int32_t m_lotCount = 0;
     uint8_t m_lineIndexBuilt = 0;
     std::vector<SortEntry> m_sortArray;  // filled only while a route list is built
-    std::string m_connectionPlanNumbers;
+    Saved<std::string> m_connectionPlanNumbers;
     std::map<std::string, std::vector<std::string>, std::less<>> m_dxfImports;
     int16_t m_loadStatus = 1;
     static uint64_t NewIdentity();

@@ -14,6 +14,14 @@ IMPLEMENT_SERIAL(MarkerNumber, Marker, 1)
 
 namespace {
 
+// A number trimmed where it is kept: a change of the job only when the
+// trimming changed it.
+void TrimSaved(Saved<std::string>& number) {
+    std::string trimmed = number;
+    TrimBlanks(trimmed);
+    number = trimmed;
+}
+
 // The code sets, named by the region mode that parses with them.
 enum MarkSet : uint8_t {
     kSetDefault = 23,
@@ -266,12 +274,12 @@ void MarkerNumber::Serialize(Archive& ar) {
 }
 
 std::string MarkerNumber::GetUpperNumber() {
-    TrimBlanks(m_upper);
+    TrimSaved(m_upper);
     return m_upper;
 }
 
 std::string MarkerNumber::GetLowerNumber() {
-    TrimBlanks(m_lower);
+    TrimSaved(m_lower);
     return m_lower;
 }
 
@@ -288,8 +296,8 @@ int16_t MarkerNumber::GetNumbers(std::string& upper, std::string& lower) const {
 }
 
 int16_t MarkerNumber::GetNumberText(std::string& out) {
-    TrimBlanks(m_upper);
-    TrimBlanks(m_lower);
+    TrimSaved(m_upper);
+    TrimSaved(m_lower);
     if (m_upper.empty() && m_lower.empty()) {
         out.clear();
         return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 // Code of a mark without a recognised type.
@@ -59,7 +60,7 @@ public:
     int16_t LegacyCodeText(std::string& out) const;
 
 private:
-    uint8_t m_code = kNoMarkType;
+    Saved<uint8_t> m_code = kNoMarkType;
 };
 
 class MarkerNumber : public Marker {
@@ -85,6 +86,6 @@ public:
     int16_t GetNumberText(std::string& out) override;
 
 private:
-    std::string m_upper;
-    std::string m_lower;
+    Saved<std::string> m_upper;
+    Saved<std::string> m_lower;
 };

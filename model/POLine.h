@@ -3,6 +3,7 @@
 // values once a computation or the surveyor sets them. Its effective values
 // are the adjusted ones while the adjusted flag is 1.
 
+#include "model/JobGeneration.h"
 #include "model/ReducedLine.h"
 
 class POLine : public ReducedLine {
@@ -34,5 +35,5 @@ public:
 private:
     Angle m_adjustedBearing;
     Length m_adjustedDistance;
-    uint8_t m_adjusted = 0;
+    Saved<uint8_t> m_adjusted = 0;
 };

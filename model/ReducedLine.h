@@ -245,15 +245,15 @@ private:
     int16_t FileInJob(bool update);
     static Station* StationNamed(std::string_view name);
 
-    Station* m_from = nullptr;     // owned by the job store
-    Station* m_to = nullptr;       // owned by the job store
+    Saved<Station*> m_from = nullptr;     // owned by the job store
+    Saved<Station*> m_to = nullptr;       // owned by the job store
     Angle m_bearing;
     Length m_distance;
-    int32_t m_number = 0;
-    uint8_t m_kind = kLineNotValid;
-    std::string m_remark;
-    LineFieldBook* m_fieldBook = nullptr;  // owned by the job store
-    uint8_t m_page = 0;
+    Saved<int32_t> m_number = 0;
+    Saved<uint8_t> m_kind = kLineNotValid;
+    Saved<std::string> m_remark;
+    Saved<LineFieldBook*> m_fieldBook = nullptr;  // owned by the job store
+    Saved<uint8_t> m_page = 0;
     uint8_t m_reversed = 0;
     uint32_t m_drawStamp = 0;
     uint32_t m_labelStamp = 0;

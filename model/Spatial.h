@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "model/JobGeneration.h"
 #include "platform/Object.h"
 
 class Archive;
@@ -74,8 +75,8 @@ protected:
     int32_t m_flag = 0;
 
 private:
-    uint8_t m_typeCode = 0;
-    uint8_t m_color = kDefaultFeatureColor;
-    int16_t m_width = kDefaultFeatureWidth;
+    Saved<uint8_t> m_typeCode = 0;
+    Saved<uint8_t> m_color = kDefaultFeatureColor;
+    Saved<int16_t> m_width = kDefaultFeatureWidth;
     int16_t m_containerId = 0;
 };

@@ -42,24 +42,30 @@ void Station::Serialize(Archive& ar) {
 void Station::SetName(const std::string& name) { SetNameText(name); }
 
 void Station::SetNameText(std::string_view name) {
-    m_name.assign(name);
-    TrimBlanks(m_name);
+    std::string trimmed(name);
+    TrimBlanks(trimmed);
+    m_name = trimmed;
     JobGeneration::Bump();
 }
 
 void Station::SetMarker(Marker* mark) {
-    if (mark != m_marker.get()) m_marker.reset(mark);
+    if (mark == m_marker.get()) return;
+    JobChanges::Bump();
+    m_marker.reset(mark);
 }
 
 void Station::SetMarkerType(uint8_t code) {
-    if (m_marker)
+    if (m_marker) {
         m_marker->SetCode(code);
-    else
-        m_marker = std::make_unique<Marker>(code);
+        return;
+    }
+    JobChanges::Bump();
+    m_marker = std::make_unique<Marker>(code);
 }
 
 void Station::SetMarkerText(std::string_view text, const std::string& upper,
                             const std::string& lower) {
+    JobChanges::Bump();
     if (!upper.empty() || !lower.empty())
         m_marker = std::make_unique<MarkerNumber>(text, upper, lower);
     else
@@ -72,10 +78,12 @@ void Station::ChangeMarkerText(std::string_view text, const std::string& upper,
         SetMarkerText(text, upper, lower);
         return;
     }
-    if (m_marker->SetNumbers(upper, lower) == 1)
+    if (m_marker->SetNumbers(upper, lower) == 1) {
         m_marker->SetFromText(text);
-    else
-        m_marker = std::make_unique<MarkerNumber>(text, upper, lower);
+        return;
+    }
+    JobChanges::Bump();
+    m_marker = std::make_unique<MarkerNumber>(text, upper, lower);
 }
 
 int16_t Station::SetCoordinates(double easting, double northing) {

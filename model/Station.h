@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/JobGeneration.h"
 #include "model/Location.h"
 #include "model/Marker.h"
 #include "platform/Object.h"
@@ -110,11 +111,11 @@ public:
     int16_t RemoveFromJob();
 
 private:
-    std::string m_name;
+    Saved<std::string> m_name;
     std::unique_ptr<Marker> m_marker;
     std::unique_ptr<Location> m_location;
-    uint8_t m_status = kStationFresh;
-    LineFieldBook* m_reference = nullptr;  // owned by the job store
+    Saved<uint8_t> m_status = kStationFresh;
+    Saved<LineFieldBook*> m_reference = nullptr;  // owned by the job store
     std::unique_ptr<Location> m_altLocation;
     uint8_t m_inUse = 0;
 };

@@ -3,6 +3,7 @@
 // of the circle drawn round the stone.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 // Radius of a new stone circle, in paper millimetres.
 constexpr int16_t kDefaultStoneRadius = 4;
@@ -27,7 +28,7 @@ public:
     uint8_t GetType() const override;
 
 private:
-    std::string m_upper;
-    std::string m_lower;
-    int16_t m_radius = kDefaultStoneRadius;
+    Saved<std::string> m_upper;
+    Saved<std::string> m_lower;
+    Saved<int16_t> m_radius = kDefaultStoneRadius;
 };

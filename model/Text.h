@@ -4,6 +4,7 @@
 // drawn id. A numeric text behaves the same but answers its own type code.
 
 #include "model/Attribute.h"
+#include "model/JobGeneration.h"
 
 class Text : public Attribute {
     DECLARE_SERIAL(Text)
@@ -30,9 +31,9 @@ protected:
     void CopyTo(Text& copy) const;
 
 private:
-    std::string m_text;
-    int16_t m_drawnId = 1;
-    int16_t m_wrapWidth = 0;
+    Saved<std::string> m_text;
+    Saved<int16_t> m_drawnId = 1;
+    Saved<int16_t> m_wrapWidth = 0;
 };
 
 class NumText : public Text {

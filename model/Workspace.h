@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/ActiveView.h"
+#include "model/JobGeneration.h"
 #include "model/JobInfo.h"
 #include "model/PointerIndex.h"
 #include "plan/ClipRect.h"
@@ -815,10 +816,11 @@ private:
     JobFileOnDisk m_jobFileOnDisk;
     uint8_t m_versionRead = kJobFileVersion;
     uint8_t m_versionWritten = kJobFileVersion;
-    int16_t m_jobRulesVersion = kJobRulesVersionOld;
-    std::string m_signaturePositionText;
-    double m_signaturePositionY = 0.5;
-    std::array<int32_t, 2> m_spareValues{0, 0};
+    // The job settings block of the job file.
+    Saved<int16_t> m_jobRulesVersion = kJobRulesVersionOld;
+    Saved<std::string> m_signaturePositionText;
+    Saved<double> m_signaturePositionY = 0.5;
+    std::array<Saved<int32_t>, 2> m_spareValues{0, 0};
     std::string m_lastOutputFile;
     std::string m_jobName;
     std::string m_jobFolder;

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <set>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +49,15 @@
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
 #include "compute/ui/CalVolMenus.h"
+#include "entry/DataEntryView.h"
+#include "entry/FBEntry.h"
+#include "entry/StnEntry.h"
 #include "entry/ui/EntryMenus.h"
+#include "entry/ui/FBView.h"
+#include "entry/ui/FieldBookNoDlg.h"
+#include "entry_windows.h"
+#include "modal_script.h"
+#include "shell/DataEntryCommands.h"
 #include "model/Workspace.h"
 #include "plan/GraphicText.h"
 #include "shell/MainFrame.h"
@@ -74,6 +84,15 @@ struct TickSeen {
 
 class HourlySaveWaitsTest : public CadTextBarWindowTest {
 protected:
+    // Every mark and tick meanwhile looks for a change of the job's bytes
+    // that moved no change count (WholeStep::UncountedChanges).
+    struct CheckingCounts {
+        CheckingCounts() { WholeStep::CheckCounts(true); }
+        ~CheckingCounts() { WholeStep::CheckCounts(false); }
+        CheckingCounts(const CheckingCounts&) = delete;
+        CheckingCounts& operator=(const CheckingCounts&) = delete;
+    };
+
     HourlySaveWaitsTest() { m_session.m_workspace.SetAutoSave(1); }
 
     std::filesystem::path JobFile() const { return m_session.m_workspace.JobFilePath(".vlx"); }
@@ -144,6 +163,39 @@ protected:
         };
     }
     void StopTickingAtBoxes() { m_session.m_messages.m_whileStanding = nullptr; }
+    // Runs the command `id` with a tick at every box it shows and in every
+    // dialog (then closed); at a turn without a dialog `elsewhere` may meet
+    // the command's other waits (a pick). Nothing the command does may
+    // change the job's bytes without moving its change count. The ticks;
+    // `dialogs` counts the dialogs met.
+    std::vector<TickSeen> RunTicking(int id, int& dialogs,
+                                     const std::function<void(std::vector<TickSeen>&)>& elsewhere = {}) {
+        std::vector<TickSeen> ticks;
+        QTimer waits;
+        waits.setInterval(10);
+        QObject::connect(&waits, &QTimer::timeout, [&] {
+            if (ticks.size() > 20) return;
+            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (!dialog->isVisible()) return;
+                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+                ++dialogs;
+                if (dialog) dialog->reject();
+                return;
+            }
+            if (elsewhere) elsewhere(ticks);
+        });
+        waits.start();
+        TickAtEveryBox(ticks);
+        m_frame.UpdateCommandStates();
+        const uint64_t uncounted = WholeStep::UncountedChanges();
+        m_frame.RunCommand(id);
+        QApplication::processEvents();
+        StopTickingAtBoxes();
+        waits.stop();
+        EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
+            << "the command changed the job's bytes without moving its change count";
+        return ticks;
+    }
 };
 
 // Answers each file dialog with a file of the kind it asks for: a DXF
@@ -199,6 +251,38 @@ public:
 private:
     FileDialogService* m_previous;
     std::function<void()> m_tick;
+};
+
+// Runs `script` on the next popup menu once it is up, while it lives.
+class PopupScript {
+public:
+    explicit PopupScript(std::function<void(QMenu&)> script)
+        : m_state(std::make_shared<State>(State{std::move(script)})) {
+        Look(m_state);
+    }
+    ~PopupScript() { m_state->done = true; }
+    PopupScript(const PopupScript&) = delete;
+    PopupScript& operator=(const PopupScript&) = delete;
+
+private:
+    struct State {
+        std::function<void(QMenu&)> script;
+        int tries = 0;
+        bool done = false;
+    };
+    static void Look(const std::shared_ptr<State>& state) {
+        QTimer::singleShot(5, [state] {
+            if (state->done) return;
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible()) {
+                if (++state->tries < 400) Look(state);
+                return;
+            }
+            state->done = true;
+            state->script(*menu);
+        });
+    }
+    std::shared_ptr<State> m_state;
 };
 
 // The job's particulars stored (as Job Info's Done stores them), a station
@@ -494,6 +578,7 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
     const QString routeText =
         QString::fromStdString(route[0] + "," + route[1] + "," + route[2] + "," + route[0]);
     int dialogsMet = 0, formsDone = 0, stored = 0;
+    const CheckingCounts checking;
     for (int id : ids) {
         SCOPED_TRACE(id);
         // A window an earlier command opened gives way to the computation window.
@@ -552,9 +637,12 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
             if (dialog) dialog->reject();
         });
         dialogs.start();
+        const uint64_t uncounted = WholeStep::UncountedChanges();
         m_frame.RunCommand(id);
         QApplication::processEvents();
         dialogs.stop();
+        EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
+            << "the command changed the job's bytes without moving its change count";
         if (heldToTheEnd) {
             EXPECT_TRUE(FileBytes(JobFile()) == Saved()) << "the save did not run again at the end";
         }
@@ -582,6 +670,7 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
     // The readers read real files: a box they raise half way meets a tick.
     const ImportFileDialogs files;
     int picksMet = 0, dialogsMet = 0, boxesMet = 0;
+    const CheckingCounts checking;
     for (int id : ids) {
         SCOPED_TRACE(id);
         // The drawing window comes back to the front after a command that
@@ -596,30 +685,12 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryWaitOfTheDrawingWindowsCommandsSavesTheJ
         const std::string onDisk = FileBytes(JobFile());
         StoreAChange(Format("PRE%d", id));
         const std::string before = JobNow();
-        std::vector<TickSeen> ticks;
-        QTimer waits;
-        waits.setInterval(10);
-        QObject::connect(&waits, &QTimer::timeout, [&] {
-            if (ticks.size() > 20) return;
-            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                if (!dialog->isVisible()) return;
-                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
-                ++dialogsMet;
-                if (dialog) dialog->reject();
-                return;
-            }
+        const std::vector<TickSeen> ticks = RunTicking(id, dialogsMet, [&](std::vector<TickSeen>& seen) {
             if (!m_frame.Picking().IsPicking()) return;
-            ticks.push_back(Tick("pick"));
+            seen.push_back(Tick("pick"));
             ++picksMet;
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &m_frame, Qt::Key_Escape);
         });
-        waits.start();
-        TickAtEveryBox(ticks);
-        m_frame.UpdateCommandStates();
-        m_frame.RunCommand(id);
-        QApplication::processEvents();
-        StopTickingAtBoxes();
-        waits.stop();
         for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
         ASSERT_NE(theMapObj(), nullptr);
         const std::string atTheEnd = FileBytes(JobFile());
@@ -693,6 +764,231 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeO
         EXPECT_NE(question.text.find("is already imported"), std::string::npos) << question.text;
         EXPECT_TRUE(Saved() == after) << "the file was imported a second time";
     }
+}
+
+// The data-entry grids' own popups and what follows them: the mark popup a
+// new station's row offers in Surveyed Line, the mark popup of a mark cell
+// (right button) in Surveyed Line and in All Stations, an item chosen; then
+// the next command (Surveyed Line) stores the row at its "Save changes to
+// row N ?" (Yes; a new line typed whole was stored by its last cell) and
+// shows its Field Book Number dialog. A tick at the
+// popup, the question and the dialog writes the job whole, with the change
+// stored before it; and so in a job too large to copy at a step, whose
+// step the change count alone tells. Nothing changes the job's bytes
+// without moving its change count.
+TEST_F(HourlySaveWaitsTest, ATickAtEveryEntryGridPopupAndItsDialogsSavesTheJobWhole) {
+    RegisterDataEntryWindow();
+    m_frame.RunCommand(kCmdWindowComp);
+    QApplication::processEvents();
+    const auto openFieldBook = [this](const char* book) {
+        ModalScript pick([book](QDialog& dialog) {
+            auto& books = static_cast<CFieldBookNoDlg&>(dialog);
+            books.NameEdit()->setText(QString::fromLatin1(book));
+            books.OnOpen();
+        });
+        m_frame.UpdateCommandStates();
+        m_frame.RunCommand(kCmdSurveyedLine);
+        EXPECT_TRUE(pick.m_ran);
+    };
+    const auto rightClick = [](QtGrid& grid, int col, int row) {
+        const QPoint cell = grid.CellRect(col, row).center();
+        QTest::mousePress(grid.viewport(), Qt::RightButton, {}, cell);
+        QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, cell);
+    };
+    const struct {
+        const char* name;
+        std::function<QtGrid*()> open;
+        // Brings the grid's popup up (a new station typed, a mark cell
+        // clicked with the right button) in the row after the `loaded`
+        // ones, the `n`th time.
+        std::function<void(QtGrid&, int loaded, int n)> raise;
+        // What the row still wants once the popup has answered.
+        std::function<void(QtGrid&)> finish;
+        // The row is left to the next command's question (a line typed
+        // whole is stored by its last cell).
+        bool asked;
+    } kCases[] = {
+        {"Surveyed Line, a new station's mark",
+         [&] {
+             openFieldBook("FB101");
+             return ActiveEntryView(m_frame) ? ActiveEntryView(m_frame)->GridWidget() : nullptr;
+         },
+         [](QtGrid& grid, int loaded, int n) {
+             grid.Surface().GotoCell(kFBColFrom, loaded);
+             TypeEntryCells(grid, {"3"});
+             // A station the job has not got: 8 the first time, 9 the next.
+             QTest::keyClicks(grid.FocusTarget(), n % 2 ? QStringLiteral("8") : QStringLiteral("9"));
+             QTest::keyClick(grid.FocusTarget(), Qt::Key_Return);
+         },
+         [](QtGrid& grid) { TypeEntryCells(grid, {"10.0000", "20"}); }, false},
+        {"Surveyed Line, a mark cell",
+         [&] {
+             openFieldBook("FB101");
+             return ActiveEntryView(m_frame) ? ActiveEntryView(m_frame)->GridWidget() : nullptr;
+         },
+         [&](QtGrid& grid, int, int) { rightClick(grid, kFBColFromMark, 0); }, [](QtGrid&) {}, true},
+        {"All Stations, a mark cell",
+         [&] { return OpenEntryFromMenu(m_frame, kCmdAllStations, "All Station Marker Type "); },
+         [&](QtGrid& grid, int, int) { rightClick(grid, kStnColMark, 1); }, [](QtGrid&) {}, true},
+    };
+    const CheckingCounts checking;
+    int stored = 0;
+    for (const bool large : {false, true}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (large ? ", a large job" : ""));
+            m_frame.ActivateChildByTitle("Computation Process Report");
+            QApplication::processEvents();
+            QtGrid* grid = c.open();
+            ASSERT_NE(grid, nullptr);
+            const int loaded = ActiveEntryView(m_frame)->Logic().Grid()->LoadedCount();
+            Saved();
+            if (large) m_session.m_workspace.SetJobFileSize(WholeStep::kCopiedJobFile + 1);
+            const std::string onDisk = FileBytes(JobFile());
+            // A station a grid of the region takes (a number).
+            StoreAChange(Format("%d", 500 + ++stored));
+            const std::string before = JobNow();
+            std::vector<TickSeen> ticks;
+            bool popupMet = false;
+            {
+                PopupScript popup([&](QMenu& menu) {
+                    popupMet = true;
+                    ticks.push_back(Tick("popup"));
+                    // Another mark each time, so that the row changes.
+                    QList<QAction*> items = menu.actions();
+                    if (items.size() < 8) {
+                        menu.close();
+                        return;
+                    }
+                    menu.setActiveAction(items[1 + stored % 6]);
+                    QTest::keyClick(&menu, Qt::Key_Return);
+                });
+                c.raise(*grid, loaded, stored);
+                QApplication::processEvents();
+            }
+            c.finish(*grid);
+            EXPECT_TRUE(popupMet) << "the grid showed no popup";
+            // The next command stores the row, then asks for a field book.
+            QTimer dialogs;
+            dialogs.setInterval(10);
+            QObject::connect(&dialogs, &QTimer::timeout, [&] {
+                QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+                ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
+                if (dialog) dialog->reject();
+            });
+            dialogs.start();
+            TickAtEveryBox(ticks);
+            m_frame.UpdateCommandStates();
+            m_frame.RunCommand(kCmdSurveyedLine);
+            QApplication::processEvents();
+            StopTickingAtBoxes();
+            dialogs.stop();
+            const std::string atTheEnd = FileBytes(JobFile());
+            const std::string after = Saved();
+            EXPECT_TRUE(after != before) << "the row was not stored";
+            bool boxMet = false, dialogMet = false;
+            for (const TickSeen& tick : ticks) {
+                boxMet = boxMet || tick.where.starts_with("box Save changes to row");
+                dialogMet = dialogMet || tick.where.starts_with("dialog ");
+            }
+            EXPECT_EQ(boxMet, c.asked) << "the row's question";
+            EXPECT_TRUE(dialogMet) << "the command showed no dialog";
+            if (!large) {
+                ExpectWholeStates(ticks, onDisk, before, after, atTheEnd);
+            } else {
+                // Where the count cannot tell the step, the save waits and
+                // the file stays as it was; the command's end saves it.
+                std::string file = onDisk;
+                for (const TickSeen& tick : ticks) {
+                    SCOPED_TRACE(tick.where);
+                    if (tick.status == FrameLogic::kAutoSaveWaitsText) {
+                        EXPECT_TRUE(tick.file == file) << "the save wrote while it said it waits";
+                    } else {
+                        EXPECT_TRUE(tick.status.starts_with("File Saved !")) << tick.status;
+                        EXPECT_TRUE(tick.file == before || tick.file == after)
+                            << "the save wrote the job in the middle of the command";
+                    }
+                    file = tick.file;
+                }
+                EXPECT_TRUE(atTheEnd == after) << "the save did not run at the command's end";
+            }
+            m_session.m_workspace.SetJobFileSize(0);
+            // The windows go: the next case starts in a new one.
+            m_frame.WindowsService().CloseAllDocuments();
+            QApplication::processEvents();
+            m_frame.RunCommand(kCmdWindowComp);
+            QApplication::processEvents();
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_EQ(WholeStep::UncountedChanges(), 0u) << "a change moved the job's bytes but not its count";
+}
+
+// Every other command of the computation window's and the data-entry
+// window's menus (those of Compute and Define are walked above): a tick in
+// every box, chooser and dialog it shows (each then closed or cancelled)
+// writes the job whole, with the change stored before it. The commands
+// that close or replace the job or the program are left out.
+TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputationAndEntryWindowsMenusSavesTheJobWhole) {
+    RegisterDataEntryWindow();
+    const std::set<int> leftOut = {int(kCmdJobNew), int(kCmdJobOpen), int(kCmdJobRecent),
+                                   int(kCmdJobSaveAs), int(kCmdRestoreFromA), int(kCmdRestoreFromB),
+                                   int(kCmdCloseAll), int(kCmdAppExit)};
+    std::set<int> walked;
+    int dialogsMet = 0, boxesMet = 0, choosersMet = 0, stored = 0;
+    const CheckingCounts checking;
+    const auto walk = [&](const std::function<void()>& toFront, const char* window) {
+        toFront();
+        const std::vector<MenuItem>* menu = m_frame.ShownMenu();
+        ASSERT_NE(menu, nullptr) << window;
+        std::vector<int> ids;
+        for (const MenuItem& popup : *menu) {
+            if (popup.type != MenuItem::Type::Popup || popup.text == "Compute" || popup.text == "&Define ")
+                continue;
+            for (int id : MenuCommandIds(popup.items))
+                if (!leftOut.contains(id) && walked.insert(id).second) ids.push_back(id);
+        }
+        for (int id : ids) {
+            SCOPED_TRACE(std::string(window) + " " + std::to_string(id));
+            toFront();
+            Saved();
+            const std::string onDisk = FileBytes(JobFile());
+            StoreAChange(Format("%d", 600 + ++stored));
+            const std::string before = JobNow();
+            std::vector<TickSeen> chosen;
+            const TickingFileDialogs choosers([&] {
+                ++choosersMet;
+                if (chosen.size() <= 20) chosen.push_back(Tick("chooser"));
+            });
+            std::vector<TickSeen> ticks = RunTicking(id, dialogsMet);
+            ticks.insert(ticks.end(), chosen.begin(), chosen.end());
+            for (const TickSeen& tick : ticks) boxesMet += tick.where.starts_with("box ") ? 1 : 0;
+            ASSERT_NE(theMapObj(), nullptr);
+            const std::string atTheEnd = FileBytes(JobFile());
+            ExpectWholeStates(ticks, onDisk, before, Saved(), atTheEnd);
+            if (HasFailure()) return;
+        }
+    };
+    walk([this] {
+        m_frame.ActivateChildByTitle("Computation Process Report");
+        QApplication::processEvents();
+        m_frame.UpdateCommandStates();
+    }, "computation window");
+    if (HasFailure()) return;
+    bool entryOpen = false;
+    walk([&] {
+        if (!entryOpen || !m_frame.ActivateChildByTitle("All Station Marker Type ")) {
+            m_frame.ActivateChildByTitle("Computation Process Report");
+            QApplication::processEvents();
+            entryOpen = OpenEntryFromMenu(m_frame, kCmdAllStations, "All Station Marker Type ") != nullptr;
+        }
+        QApplication::processEvents();
+        m_frame.UpdateCommandStates();
+    }, "data-entry window");
+    EXPECT_GT(walked.size(), 50u);
+    EXPECT_GT(dialogsMet, 10);
+    EXPECT_GT(boxesMet, 10);
+    EXPECT_GT(choosersMet, 4);
 }
 
 }  // namespace

@@ -17,7 +17,23 @@
 #include <iterator>
 #include <memory>
 
+#include "compute/Block.h"
+#include "compute/ConnectionLine.h"
+#include "compute/DirectLine.h"
+#include "compute/Lot.h"
+#include "compute/MeanLine.h"
+#include "compute/Traverse.h"
+#include "drawing/Discrete.h"
+#include "drawing/GraphicContainer.h"
+#include "drawing/Linear.h"
+#include "drawing/PlanRect.h"
+#include "drawing/SheetLibrary.h"
 #include "model/AutoSave.h"
+#include "plan/GraphicText.h"
+#include "model/JobFile.h"
+#include "model/LineFieldBook.h"
+#include "model/ObservedLine.h"
+#include "model/ReducedLine.h"
 #include "model/JobInfo.h"
 #include "model/MapObj.h"
 #include "model/Station.h"
@@ -30,6 +46,7 @@
 #include "platform/WindowService.h"
 #include "shell/FrameLogic.h"
 #include "support/FailRenameOnto.h"
+#include "support/DrawingBuilder.h"
 #include "support/FailWritesTo.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempPaths.h"
@@ -795,11 +812,17 @@ TEST_F(FrameLogicTest, ATickNeverWritesAStepOlderThanTheCommandsStart) {
     OpenJobAfresh();
     ASSERT_EQ(m_ws.SaveJob(), 1);
     theMapObj()->AddStation(new Station("BEFORE"));
-    WholeStep::Mark();  // the end of the command that stored it
-    // Stored without a count (as a setter that forgets to count would).
-    Station* s1 = theMapObj()->FindStation("S1");
-    ASSERT_NE(s1, nullptr);
-    s1->SetStatus(2);
+    // Stored without a count, as a setter that forgets to count would: a
+    // drawing text's colour (written by the save, counted by nothing).
+    auto* drawing = new GraphicContainer("SKETCH");
+    theMapObj()->AddGraphicContainer(drawing);
+    GraphicText* text = DrawingBuilder(*drawing).Text("T", 1.0, 1.0);
+    WholeStep::Mark();  // the end of the command that stored them
+    const uint64_t counted = JobChanges::Current();
+    const std::string withoutIt = JobBytesAsSaved(*theMapObj());
+    text->SetColour(static_cast<uint8_t>(text->GetColour() + 1));
+    ASSERT_EQ(JobChanges::Current(), counted) << "the change meant to move no count moved it";
+    ASSERT_NE(JobBytesAsSaved(*theMapObj()), withoutIt);
     const std::string saved = ReadBytes(JobFile());
     AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
     m_frame.SetStatusText(0, "");
@@ -817,6 +840,176 @@ TEST_F(FrameLogicTest, ATickNeverWritesAStepOlderThanTheCommandsStart) {
     AutoSaveHold::SetDueSaveRunner(nullptr);
     EXPECT_TRUE(JobFileHolds("DONE")) << "the save did not run at the command's end";
     EXPECT_TRUE(JobFileHolds("BEFORE"));
+}
+
+// Every record a job file holds, changed through each setter by a command
+// that then stands at a box, in a job too large for a step to copy (its
+// step is known by the change count alone): the tick writes nothing of the
+// half step and says the save waits; the command's end saves it. The same
+// setter run again by a later command with the value the record holds
+// changes nothing: that command's box holds no save.
+TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
+    // Records filed in every case, each with its defaults.
+    Linear* drawnLine = nullptr;
+    Discrete* drawnPoint = nullptr;
+    const auto file = [&](MapObj& job) {
+        job.AddFieldBook(new LineFieldBook("FB1"));
+        auto* a = new Station("A");
+        a->SetCoordinates(100.0, 200.0);
+        job.AddStation(a);
+        auto* b = new Station("B");
+        b->SetMarkerText("1", "7", "8");
+        job.AddStation(b);
+        auto* line = new ObservedLine;
+        line->SetFromStation("A");
+        line->SetToStation("B");
+        line->SetBearing(45.0, kAngleDegrees);
+        line->SetDistance(10.0, kMetre);
+        line->SetNumber(1);
+        line->SetKind(kLineObserved);
+        job.AddLine(line);
+        auto* traverse = new Traverse("1");
+        traverse->SetRoute("A,B,A");
+        job.AddTraverse(traverse);
+        auto* block = new Block("1");
+        block->SetRoute("A,B,A");
+        job.AddBlock(block);
+        auto* lot = new Lot(1);
+        lot->SetRoute("A,B,A");
+        job.AddLot(lot);
+        job.AddLot(new Lot(2));
+        auto* direct = new DirectLine("1");
+        direct->SetRoute("A,B");
+        job.AddDirectLine(direct);
+        job.AddMeanLine(new MeanLine("1", 1));
+        auto* connection = new ConnectionLine("1");
+        connection->SetRoute("A,B");
+        job.AddConnectionLine(connection);
+        auto* drawing = new GraphicContainer("SKETCH");
+        job.AddGraphicContainer(drawing);
+        DrawingBuilder build(*drawing);
+        drawnPoint = build.Point(0.0, 0.0);
+        drawnLine = build.Line({drawnPoint, build.Point(10.0, 10.0)}, "L1");
+        auto* library = new SheetLibrary("LIB1");
+        library->AddSheet(new PlanRect);
+        job.AddSheetLibrary(library);
+    };
+    const auto lineOf = [&](MapObj&) -> Linear& { return *drawnLine; };
+    const auto pointOf = [&](MapObj&) -> Discrete& { return *drawnPoint; };
+    const auto sheetOf = [](MapObj& job) -> PlanRect& {
+        return *job.FindSheetLibrary("LIB1")->GetSheets().front();
+    };
+    JobInfo& (*info)() = [] () -> JobInfo& { return *theWorkspace().GetJobInfo(); };
+    const struct {
+        const char* record;
+        const char* setter;
+        std::function<void(MapObj&)> set;
+        bool again = true;  // run again, it sets the value it set before
+    } cases[] = {
+        {"field book", "SetKind", [](MapObj& j) { j.FindFieldBook("FB1")->SetKind(kReferenceRecord); }},
+        {"field book", "SetFieldAssistant", [](MapObj& j) { j.FindFieldBook("FB1")->SetFieldAssistant("ALI"); }},
+        {"field book", "SetSurveyFileNumber", [](MapObj& j) { j.FindFieldBook("FB1")->SetSurveyFileNumber("PU 12"); }},
+        {"station", "SetStatus", [](MapObj& j) { j.FindStation("A")->SetStatus(kStationFixed); }},
+        {"station", "SetMarkerType", [](MapObj& j) { j.FindStation("A")->SetMarkerType(3); }},
+        {"station", "ChangeMarkerText", [](MapObj& j) { j.FindStation("B")->ChangeMarkerText("1", "7", "9"); }},
+        {"station", "SetCoordinates", [](MapObj& j) { j.FindStation("A")->SetCoordinates(101.0, 200.0); }},
+        {"line", "SetRemark", [](MapObj& j) { j.FindLine("A", "B")->SetRemark("PAGAR"); }},
+        {"line", "SetPage", [](MapObj& j) { j.FindLine("A", "B")->SetPage(12); }},
+        {"line", "SetFieldBook", [](MapObj& j) { j.FindLine("A", "B")->SetFieldBook(j.FindFieldBook("FB1")); }},
+        {"traverse", "SetOnLineSearchDone", [](MapObj& j) { j.FindTraverse("1")->SetOnLineSearchDone(1); }},
+        {"traverse", "SetRoute", [](MapObj& j) { j.FindTraverse("1")->SetRoute("B,A,B"); }},
+        {"mean line", "SetAdopted", [](MapObj& j) { j.FindMeanLine("1", 1)->SetAdopted(1); }},
+        {"mean line", "SetBearing", [](MapObj& j) { j.FindMeanLine("1", 1)->SetBearing(12.3456); }},
+        {"mean line", "SetDistance", [](MapObj& j) { j.FindMeanLine("1", 1)->SetDistance(-0.0); }},
+        {"mean line", "SetRoutes", [](MapObj& j) { j.FindMeanLine("1", 1)->SetRoutes("A,B", "B,A"); }},
+        {"mean line", "SetSpareByte", [](MapObj& j) { j.FindMeanLine("1", 1)->SetSpareByte(5); }},
+        {"connection line", "SetLineType", [](MapObj& j) { j.FindConnectionLine("1")->SetLineType(kBoundaryLineType); }},
+        {"connection line", "SetFromStation", [](MapObj& j) { j.FindConnectionLine("1")->SetFromStation("B"); }},
+        {"connection line", "SetToStation", [](MapObj& j) { j.FindConnectionLine("1")->SetToStation("A"); }},
+        {"connection line", "SetNote", [](MapObj& j) { j.FindConnectionLine("1")->SetNote("PA 123"); }},
+        {"block", "SetLotText", [](MapObj& j) { j.FindBlock("1")->SetLotText("1,2"); }},
+        {"block", "SetMeanLineCount", [](MapObj& j) { j.FindBlock("1")->SetMeanLineCount(2); }},
+        {"block", "SetControlLot", [](MapObj& j) { j.FindBlock("1")->SetControlLot(0); }},
+        {"block", "SetMeanLineOnly", [](MapObj& j) { j.FindBlock("1")->SetMeanLineOnly(1); }},
+        {"direct line", "SetReferenceName", [](MapObj& j) { j.FindDirectLine("1")->SetReferenceName("R1"); }},
+        {"lot", "SetPaText", [](MapObj& j) { j.FindLot(1)->SetPaText("PA 9"); }},
+        {"lot", "SetArea", [](MapObj& j) { j.FindLot(1)->SetArea(123.5); }},
+        {"lot", "SetSpecialLot", [](MapObj& j) { ASSERT_EQ(j.FindLot(1)->SetSpecialLot("-2"), 1); }},
+        {"particulars", "NextBlockNumber", [info](MapObj&) { info().NextBlockNumber(); }, false},
+        {"particulars", "NextTraverseNumber", [info](MapObj&) { info().NextTraverseNumber(); }, false},
+        {"particulars", "NextDirectLineNumber", [info](MapObj&) { info().NextDirectLineNumber(); }, false},
+        {"particulars", "NextConnectionNumber", [info](MapObj&) { info().NextConnectionNumber(); }, false},
+        {"particulars", "NextCoordConnectionNumber", [info](MapObj&) { info().NextCoordConnectionNumber(); }, false},
+        {"particulars", "NextGraphicNumber", [info](MapObj&) { info().NextGraphicNumber(); }, false},
+        {"particulars", "NextLineNumber", [info](MapObj&) { info().NextLineNumber(); }, false},
+        {"particulars", "StoreDefinitionNumber", [info](MapObj&) { info().StoreDefinitionNumber(kKindTraverse, 40); }},
+        {"particulars", "a volume's SetEndPage", [info](MapObj&) { info().GetCalVol(1).SetEndPage(77); }},
+        {"particulars", "a date's day", [info](MapObj&) { info().GetCheckedDate().m_day = 3; }},
+        {"particulars", "SetSection", [info](MapObj&) { info().SetSection("007"); }},
+        {"job settings", "SetJobRulesVersion", [](MapObj&) { theWorkspace().SetJobRulesVersion(29); }},
+        {"job settings", "SetSignaturePositionText", [](MapObj&) { theWorkspace().SetSignaturePositionText("0.25"); }},
+        {"job settings", "SetSetOutTolerance", [](MapObj&) { theWorkspace().SetSetOutTolerance(2.5); }},
+        {"job settings", "SetSpareValue", [](MapObj&) { theWorkspace().SetSpareValue(1, 9); }},
+        {"job settings", "SetConnectionPlanNumbers", [](MapObj& j) { j.SetConnectionPlanNumbers("PA 1"); }},
+        {"drawing line", "SetName", [lineOf](MapObj& j) { lineOf(j).SetName("FENCE"); }},
+        {"drawing line", "SetLineClass", [lineOf](MapObj& j) { lineOf(j).SetLineClass(4); }},
+        {"drawing line", "SetFlag", [lineOf](MapObj& j) { lineOf(j).SetFlag(1); }},
+        {"drawing line", "SetObservedLineId", [lineOf](MapObj& j) { lineOf(j).SetObservedLineId(17); }},
+        {"drawing line", "SetAuxCode", [lineOf](MapObj& j) { lineOf(j).SetAuxCode(2); }},
+        {"drawing line", "SetColor", [lineOf](MapObj& j) { lineOf(j).SetColor(5); }},
+        {"drawing line", "SetWidth", [lineOf](MapObj& j) { lineOf(j).SetWidth(7); }},
+        {"drawing point", "SetAnchorCode", [pointOf](MapObj& j) { pointOf(j).SetAnchorCode(kAnchorNone + 1); }},
+        {"drawing point", "SetTypeCode", [pointOf](MapObj& j) { pointOf(j).SetTypeCode(9); }},
+        {"drawing", "SetScale", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetScale(500); }},
+        {"drawing", "SetLabelled", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetLabelled(1); }},
+        {"drawing", "SetSkipInVarloFile", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetSkipInVarloFile(1); }},
+        {"plan sheet", "SetName", [sheetOf](MapObj& j) { sheetOf(j).SetName("PA 5"); }},
+        {"plan sheet", "SetLotList", [sheetOf](MapObj& j) { sheetOf(j).SetLotList("1,2"); }},
+        {"plan sheet", "SetScale", [sheetOf](MapObj& j) { sheetOf(j).SetScale(750); }},
+        {"plan sheet", "Set", [sheetOf](MapObj& j) { sheetOf(j).Set(1.0, 2.0, 3.0, 4.0); }},
+    };
+    AutoSaveHold::SetDueSaveRunner([this] { m_logic.OnTimerTick(); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.record) + " " + c.setter);
+        OpenJobAfresh();
+        file(*theMapObj());
+        ASSERT_EQ(m_ws.SaveJob(), 1);
+        m_ws.SetJobFileSize(WholeStep::kCopiedJobFile + 1);
+        WholeStep::Mark();  // the end of the command that filed them
+        int stored = 0;
+        for (const bool again : {false, true}) {
+            if (again && !c.again) break;
+            SCOPED_TRACE(again ? "the same value again" : "a new value");
+            // A change stored before the command, not yet saved: the job
+            // differs from its file, so only the count can tell the tick
+            // that the command has changed nothing.
+            theMapObj()->AddStation(new Station(Format("BEFORE%d", ++stored)));
+            const std::string onDisk = ReadBytes(JobFile());
+            m_frame.SetStatusText(0, "");
+            {
+                const AutoSaveHold command;
+                WholeStep::Mark();
+                const std::string start = JobBytesAsSaved(*theMapObj());
+                c.set(*theMapObj());
+                const std::string now = JobBytesAsSaved(*theMapObj());
+                ASSERT_EQ(now == start, again) << "the setter did not change what the job file holds";
+                m_messages.m_whileStanding = [this](const RecordedMessage&) { m_logic.OnTimerTick(true); };
+                Messages().AskYesNo("Go on ?", "Ask");
+                m_messages.m_whileStanding = nullptr;
+                if (again) {
+                    EXPECT_EQ(m_frame.m_panes[0], "File Saved !") << "a command that changed nothing held the save";
+                    EXPECT_TRUE(ReadBytes(JobFile()) == now);
+                } else {
+                    EXPECT_EQ(m_frame.m_panes[0], FrameLogic::kAutoSaveWaitsText);
+                    EXPECT_TRUE(ReadBytes(JobFile()) == onDisk) << "the tick wrote the half step";
+                }
+            }
+            EXPECT_FALSE(AutoSaveHold::Due());
+            EXPECT_TRUE(ReadBytes(JobFile()) == JobBytesAsSaved(*theMapObj()))
+                << "the command's end did not save it";
+        }
+    }
+    AutoSaveHold::SetDueSaveRunner(nullptr);
 }
 
 // A tick that falls inside a command anywhere but at a wait between whole
