@@ -20,6 +20,8 @@ public:
     static void Bump() { ++s_count; }
 
 private:
+    // Tests put the count back to play a change that a setter forgot.
+    friend struct JobChangesTestAccess;
     inline static uint64_t s_count = 1;
 };
 

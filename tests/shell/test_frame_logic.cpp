@@ -52,6 +52,11 @@
 #include "support/TempPaths.h"
 #include "varlo/VarloRecords.h"
 
+// Plays a setter that forgot to count: the count put back as it was.
+struct JobChangesTestAccess {
+    static void PutBack(uint64_t count) { JobChanges::s_count = count; }
+};
+
 namespace {
 
 class FrameLogicTest : public ::testing::Test {
@@ -813,7 +818,7 @@ TEST_F(FrameLogicTest, ATickNeverWritesAStepOlderThanTheCommandsStart) {
     ASSERT_EQ(m_ws.SaveJob(), 1);
     theMapObj()->AddStation(new Station("BEFORE"));
     // Stored without a count, as a setter that forgets to count would: a
-    // drawing text's colour (written by the save, counted by nothing).
+    // drawing text's colour with the count put back after it.
     auto* drawing = new GraphicContainer("SKETCH");
     theMapObj()->AddGraphicContainer(drawing);
     GraphicText* text = DrawingBuilder(*drawing).Text("T", 1.0, 1.0);
@@ -821,6 +826,7 @@ TEST_F(FrameLogicTest, ATickNeverWritesAStepOlderThanTheCommandsStart) {
     const uint64_t counted = JobChanges::Current();
     const std::string withoutIt = JobBytesAsSaved(*theMapObj());
     text->SetColour(static_cast<uint8_t>(text->GetColour() + 1));
+    JobChangesTestAccess::PutBack(counted);
     ASSERT_EQ(JobChanges::Current(), counted) << "the change meant to move no count moved it";
     ASSERT_NE(JobBytesAsSaved(*theMapObj()), withoutIt);
     const std::string saved = ReadBytes(JobFile());
@@ -890,10 +896,13 @@ TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
         DrawingBuilder build(*drawing);
         drawnPoint = build.Point(0.0, 0.0);
         drawnLine = build.Line({drawnPoint, build.Point(10.0, 10.0)}, "L1");
+        drawnText = build.Text("T", 1.0, 1.0);
         auto* library = new SheetLibrary("LIB1");
         library->AddSheet(new PlanRect);
         job.AddSheetLibrary(library);
     };
+    GraphicText* drawnText = nullptr;
+    const auto textOf = [&](MapObj&) -> GraphicText& { return *drawnText; };
     const auto lineOf = [&](MapObj&) -> Linear& { return *drawnLine; };
     const auto pointOf = [&](MapObj&) -> Discrete& { return *drawnPoint; };
     const auto sheetOf = [](MapObj& job) -> PlanRect& {
@@ -963,6 +972,15 @@ TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
         {"drawing", "SetScale", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetScale(500); }},
         {"drawing", "SetLabelled", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetLabelled(1); }},
         {"drawing", "SetSkipInVarloFile", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetSkipInVarloFile(1); }},
+        {"drawing text", "SetAlignment", [textOf](MapObj& j) { textOf(j).SetAlignment(textOf(j).GetAlignment() == 7 ? 6 : 7); }},
+        {"drawing text", "SetJustification", [textOf](MapObj& j) { textOf(j).SetJustification(kJustifyRight); }},
+        {"drawing text", "SetFont", [textOf](MapObj& j) { textOf(j).SetFont(static_cast<uint16_t>(textOf(j).GetFont() + 1)); }, false},
+        {"drawing text", "SetColour", [textOf](MapObj& j) { textOf(j).SetColour(9); }},
+        {"drawing text", "SetRole", [textOf](MapObj& j) { textOf(j).SetRole(static_cast<uint8_t>(textOf(j).GetRole() + 1)); }, false},
+        {"drawing text", "SetLineNumber", [textOf](MapObj& j) { textOf(j).SetLineNumber(31); }},
+        {"drawing text", "SetVisible", [textOf](MapObj& j) { textOf(j).SetVisible(0); }},
+        {"drawing text", "SetFontFlags", [textOf](MapObj& j) { textOf(j).SetFontFlags(0, 1, 1, 0); }},
+        {"drawing text", "SetAttachedLocation", [textOf](MapObj& j) { textOf(j).SetAttachedLocation(std::make_unique<Location>(3.0, 4.0)); }, false},
         {"plan sheet", "SetName", [sheetOf](MapObj& j) { sheetOf(j).SetName("PA 5"); }},
         {"plan sheet", "SetLotList", [sheetOf](MapObj& j) { sheetOf(j).SetLotList("1,2"); }},
         {"plan sheet", "SetScale", [sheetOf](MapObj& j) { sheetOf(j).SetScale(750); }},
