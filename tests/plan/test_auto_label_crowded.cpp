@@ -143,6 +143,12 @@ protected:
 
     // The plan filled with the lots and labelled.
     void Label(uint8_t type, uint16_t scale, double x1, double y1, double x2, double y2) {
+        NewPlan(type, scale, MapRegion(x1, y1, x2, y2));
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(m_plan().AutoLabel(), 1);
+    }
+    // A new plan of the lots, shown, not yet labelled.
+    void NewPlan(uint8_t type, uint16_t scale, const MapRegion& sheet) {
         // Filed in the job, as Plan > New files it; the job owns it.
         m_planOwned = new PreCompPlan(Format("CP%d", ++m_lastId));
         m_store->AddGraphicContainer(m_planOwned);
@@ -150,11 +156,10 @@ protected:
         m_view.ShowDrawing(&m_plan());
         m_plan().SetPlanType(type);
         m_plan().SetScale(scale);
-        m_plan().SetSheetRect(MapRegion(x1, y1, x2, y2));
+        m_plan().SetSheetRect(sheet);
         std::string list;
         for (int32_t n : m_numbers) list += (list.empty() ? "" : ",") + Format("%d", n);
         ASSERT_EQ(m_plan().SetLotsFromText(list), 1);
-        ASSERT_EQ(m_plan().AutoLabel(), 1);
     }
 
     // Labelled on a sheet whose rectangle holds the corners with `marginMm`
@@ -248,6 +253,22 @@ protected:
         }
         if (a.size() != b.size()) return Format("%zu labels against %zu", a.size(), b.size());
         return "";
+    }
+    // The lots' corners named with `prefix` marked with stone numbers, a
+    // plan of the lots at the scale on the sheet with the job's lines of
+    // those corners drawn as a sheet transfer draws them, labelled.
+    void LabelStoneNumbered(const std::string& prefix, uint8_t type, uint16_t scale, const MapRegion& sheet) {
+        for (const auto& [name, station] : m_store->GetStations())
+            if (name.rfind(prefix, 0) == 0) station->SetMarkerText("PB", "1" + name.substr(prefix.size()), "2");
+        NewPlan(type, scale, sheet);
+        if (HasFatalFailure()) return;
+        for (const auto& [key, line] : m_store->GetLines())
+            if (line->GetFromStation()->GetName().rfind(prefix, 0) == 0)
+                if (Linear* drawn = m_plan().MakeJobLineFeature(*line)) {
+                    drawn->SetLineClass(0);
+                    m_plan().AddLine(drawn);
+                }
+        ASSERT_EQ(m_plan().AutoLabel(), 1);
     }
     int16_t LabelAgain() {
         m_messages.m_answers = {kYes};
@@ -971,6 +992,110 @@ TEST_P(CrowdedLotsTest, LabelledAgainAfterALabelIsMovedByHand) {
         ExpectClearOrTold();
         first += 10;
         x += 500.0;
+    }
+}
+
+// Rows of lots whose corners carry stone numbers, the job's lines drawn as
+// a sheet transfer draws them, turned every way at scales from 1:250 to
+// 1:5000 and with long station ids: every label clear of the stone numbers,
+// ids and marks, or its lot named; labelling again with nothing changed,
+// and again after a save, lays the same and names the same lots.
+TEST_P(CrowdedLotsTest, StoneNumberedCornersAtEveryTurnAndScale) {
+    struct Case {
+        const char* what;
+        uint8_t type;
+        uint16_t scale;
+        double along;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"square at A3 1:250", kPlanFormatA3, 250, 90.0, "S"},
+        {"turned 90 at A3 1:500", kPlanFormatA3, 500, 0.0, "S"},
+        {"turned 135 at B3 1:1000", kPlanFormatB3, 1000, 135.0, "S"},
+        {"turned 180 at A3 1:500", kPlanFormatA3, 500, 270.0, "S"},
+        {"long ids at A3 1:500", kPlanFormatA3, 500, 90.0, "BOUNDARYSTONE"},
+        {"square at A 1:5000", kPlanFormatA, 5000, 90.0, "S"},
+    };
+    int32_t first = 801;
+    double x = 1000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_numbers.clear();
+        const std::string prefix = Format("%s%d_", c.prefix, first);
+        const double b = (c.along - 90.0) * std::numbers::pi / 180.0;
+        Row(first, x, 1000.0, c.along, c.along - 90.0, 14.0, std::vector<double>(5, 8.0), prefix);
+        const double margin = 40.0 * c.scale / 1000.0 + 40.0;
+        const double cx = x + 20.0 * std::sin(c.along * std::numbers::pi / 180.0) + 7.0 * std::sin(b);
+        const double cy = 1000.0 + 20.0 * std::cos(c.along * std::numbers::pi / 180.0) + 7.0 * std::cos(b);
+        LabelStoneNumbered(prefix, c.type, c.scale, MapRegion(cx - margin, cy - margin, cx + margin, cy + margin));
+        if (HasFatalFailure()) return;
+        size_t stones = 0;
+        std::set<GraphicText*> seen;
+        for (const auto& [key, cell] : m_plan().GetCells())
+            for (GraphicText* text : cell->Texts().Items())
+                if (seen.insert(text).second && text->GetAttribute() &&
+                    text->GetAttribute()->GetType() == kAttributeStoneNum)
+                    ++stones;
+        EXPECT_GT(stones, 0u);
+        const std::vector<Placed> labelled = PictureOf(x, 1000.0);
+        const std::string told = NamedLots(m_messages.Texts());
+        ExpectClearOrTold();
+        ASSERT_EQ(LabelAgain(), 1);
+        EXPECT_EQ(Unlike(PictureOf(x, 1000.0), labelled), "") << "labelled again";
+        EXPECT_EQ(NamedLots(m_messages.Texts()), told) << "labelled again";
+        ExpectClearOrTold();
+        SaveAndReopen();
+        ASSERT_EQ(LabelAgain(), 1);
+        EXPECT_EQ(Unlike(PictureOf(x, 1000.0), labelled), "") << "reopened and labelled again";
+        EXPECT_EQ(NamedLots(m_messages.Texts()), told) << "reopened and labelled again";
+        ExpectClearOrTold();
+        first += 10;
+        x += 500.0;
+    }
+}
+
+// A lot's number moved by hand onto its corner's stone number keeps the
+// user's place; the lot is named at each labelling, the same lot each
+// time, and labelling again with nothing changed lays the same.
+TEST_P(CrowdedLotsTest, ANumberMovedOntoAStoneNumberNamesItsLotAtEveryLabelling) {
+    const std::string prefix = "M901_";
+    Row(901, 1000.0, 1000.0, 90.0, 0.0, 24.0, std::vector<double>(4, 10.0), prefix);
+    LabelStoneNumbered(prefix, kPlanFormatA3, 500, MapRegion(960.0, 960.0, 1080.0, 1064.0));
+    if (HasFatalFailure()) return;
+    ExpectClearOrTold();
+    const double mm = m_plan().GetScale() / 1000.0;
+    GraphicText* number = nullptr;
+    std::set<GraphicText*> seen;
+    for (const auto& [key, cell] : m_plan().GetCells())
+        for (GraphicText* text : cell->Texts().Items()) {
+            if (!seen.insert(text).second || !text->GetAttribute() ||
+                text->GetAttribute()->GetType() != kAttributeLotText)
+                continue;
+            int32_t lot = 0;
+            text->GetAttribute()->GetLotNumber(lot);
+            if (lot == 902) number = text;
+        }
+    ASSERT_NE(number, nullptr);
+    // Just inside the lot, over the upper number of its corner at 1010.
+    std::vector<int32_t> keys;
+    m_plan().GetTextCells(*number, keys);
+    number->SetMaker(kLabelMovedByHand);
+    number->SetPosition(1010.0 + 1.0 * mm, 1000.0 + 2.0 * mm);
+    number->UpdateExtent();
+    m_plan().ReindexText(number, keys);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(LabelAgain(), 1);
+        const std::vector<Placed> now = PictureOf(1000.0, 1000.0);
+        bool kept = false;
+        for (const Placed& p : now)
+            kept = kept || (p.kind == kAttributeLotText && p.text == "902" &&
+                            std::fabs(p.x - (10.0 + 1.0 * mm)) < 1e-9 && std::fabs(p.y - 2.0 * mm) < 1e-9);
+        EXPECT_TRUE(kept);
+        EXPECT_TRUE(label_ink::Names(NamedLots(m_messages.Texts()), 902)) << Told();
+        EXPECT_FALSE(label_ink::Names(NamedLots(m_messages.Texts()), 901)) << Told();
+        EXPECT_FALSE(label_ink::Names(NamedLots(m_messages.Texts()), 903)) << Told();
+        ExpectClearOrTold();
     }
 }
 }  // namespace
