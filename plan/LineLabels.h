@@ -101,6 +101,15 @@ class GraphicContainer;
 class GraphicText;
 class PolygonGeometry;
 
+// A text box's two axes (the unit normals of its first two sides; `has`
+// false for a side without length) and its extent along each: worked out
+// once for a box asked about many times.
+struct TextBoxAxes {
+    double nx[2], ny[2], low[2], high[2];
+    bool has[2];
+};
+TextBoxAxes AxesOfTextBox(const TextBoxCorners& box);
+
 // Text boxes filed by the square cells their bounds cover, so that asking
 // whether a box comes near any of them looks at its neighbours only. The
 // cells over the boxes' extent lie in one grid, their boxes in one array,
@@ -158,6 +167,7 @@ private:
         bool dropped;  // out of the cells
         bool crossable;
         bool words;
+        TextBoxAxes axes;
     };
     // A box's bounds and the cells they cover, from (i1, j1) to (i2, j2).
     struct Bounds {
