@@ -1311,15 +1311,23 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             // Outside the lot, once marked, the marked steps are passed
             // over in a run.
             const bool wholeReach = pass == 1 && tried == &steps;
+            // Inside the lot the whole list is walked in the order of
+            // StepBefore: past the furthest step within the bounds by that
+            // order, none is within them.
+            const bool bounded = pass == 0 && tried == &steps;
+            const int furthest =
+                std::max(lo.first * lo.first, hi.first * hi.first) +
+                2 * std::max(lo.second * lo.second, hi.second * hi.second);
             for (size_t k = 0; k < tried->size(); ++k) {
                 if (marked && wholeReach) {
                     while (k < stepCells.size() && blocked.AtCell(stepCells[k])) ++k;
                     if (k == stepCells.size()) break;
                 }
                 const auto [i, j] = (*tried)[k];
-                if (pass == 0 && tried == &steps &&
-                    (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
-                    continue;
+                if (bounded) {
+                    if (i * i + 2 * j * j > furthest) break;
+                    if (i < lo.first || i > hi.first || j < lo.second || j > hi.second) continue;
+                }
                 if (!marked && refused == kTriesBeforeMarking) {
                     // Inside the lot only the steps within its bounds are
                     // asked about.
