@@ -167,7 +167,6 @@ private:
         bool dropped;  // out of the cells
         bool crossable;
         bool words;
-        TextBoxAxes axes;
     };
     // A box's bounds and the cells they cover, from (i1, j1) to (i2, j2).
     struct Bounds {
@@ -202,6 +201,7 @@ private:
     // hand back to the system and map afresh, page by page, for the next.
     struct Room {
         std::vector<Filed> boxes;
+        std::vector<TextBoxAxes> axes;
         std::vector<Bounds> bounds;
         std::vector<uint32_t> asked, start, laid, fill, first, last;
         std::vector<Chained> chained;
@@ -235,6 +235,9 @@ private:
     bool ForEachInCells(double x1, double y1, double x2, double y2, Fn&& fn) const;
     double m_cell;
     std::vector<Filed> m_boxes;
+    // Each filed box's axes, apart from the boxes: most asks end at the
+    // bounds.
+    std::vector<TextBoxAxes> m_axes;
     std::vector<Bounds> m_bounds;
     mutable Cells m_cells;
     // Which ask of Near last took each box.

@@ -296,6 +296,7 @@ LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {
     if (spare.empty()) return;
     Room& room = spare.back();
     m_boxes = std::move(room.boxes);
+    m_axes = std::move(room.axes);
     m_bounds = std::move(room.bounds);
     m_asked = std::move(room.asked);
     m_cells.start = std::move(room.start);
@@ -312,14 +313,16 @@ LabelBoxIndex::~LabelBoxIndex() {
     constexpr size_t kSpareRooms = 2;
     std::vector<Room>& spare = SpareRooms();
     if (spare.size() >= kSpareRooms) return;
-    Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_asked),
-              std::move(m_cells.start), std::move(m_cells.laid), std::move(m_cells.fill),
-              std::move(m_cells.first), std::move(m_cells.last), std::move(m_cells.chained)};
+    Room room{std::move(m_boxes),      std::move(m_axes),       std::move(m_bounds),
+              std::move(m_asked),       std::move(m_cells.start), std::move(m_cells.laid),
+              std::move(m_cells.fill),  std::move(m_cells.first), std::move(m_cells.last),
+              std::move(m_cells.chained)};
     // A room larger than a plan of a few thousand lots needs goes back to
     // the system: a large job's labelling would otherwise hold its index
     // for the rest of the run.
     if (BytesOf(room) > kMostKeptRoomBytes) return;
     room.boxes.clear();
+    room.axes.clear();
     room.bounds.clear();
     room.asked.clear();
     room.start.clear();
@@ -333,9 +336,9 @@ LabelBoxIndex::~LabelBoxIndex() {
 
 size_t LabelBoxIndex::BytesOf(const Room& room) {
     const auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-    return bytes(room.boxes) + bytes(room.bounds) + bytes(room.asked) + bytes(room.start) +
-           bytes(room.laid) + bytes(room.fill) + bytes(room.first) + bytes(room.last) +
-           bytes(room.chained);
+    return bytes(room.boxes) + bytes(room.axes) + bytes(room.bounds) + bytes(room.asked) +
+           bytes(room.start) + bytes(room.laid) + bytes(room.fill) + bytes(room.first) +
+           bytes(room.last) + bytes(room.chained);
 }
 
 size_t LabelBoxIndex::KeptBytes() {
@@ -351,6 +354,7 @@ std::vector<LabelBoxIndex::Room>& LabelBoxIndex::SpareRooms() {
 
 void LabelBoxIndex::Reserve(size_t boxes) {
     m_boxes.reserve(boxes);
+    m_axes.reserve(boxes);
     m_bounds.reserve(boxes);
     m_asked.reserve(boxes);
 }
@@ -375,7 +379,8 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     bounds.j1 = CellOf(bounds.y1);
     bounds.i2 = CellOf(bounds.x2);
     bounds.j2 = CellOf(bounds.y2);
-    m_boxes.push_back({box, AlongTheAxes(box), false, false, false, AxesOfTextBox(box)});
+    m_boxes.push_back({box, AlongTheAxes(box), false, false, false});
+    m_axes.push_back(AxesOfTextBox(box));
     m_bounds.push_back(bounds);
     m_asked.push_back(0u);
 }
@@ -549,7 +554,7 @@ bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) 
         asked.y2 + gap <= other.y1)
         return false;
     if (m_boxes[k].along && AlongTheAxes(box)) return true;
-    return asked.Meets(m_boxes[k].box, m_boxes[k].axes, other.x1, other.y1, other.x2, other.y2,
+    return asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
                        gap);
 }
 
@@ -567,7 +572,7 @@ bool LabelBoxIndex::MeetsAnyFiled(const std::vector<size_t>& among, const TextBo
             continue;
         if (m_boxes[k].along && along < 0) along = AlongTheAxes(box) ? 1 : 0;
         if ((m_boxes[k].along && along == 1) ||
-            asked.Meets(m_boxes[k].box, m_boxes[k].axes, other.x1, other.y1, other.x2, other.y2,
+            asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
                         gap))
             return true;
     }
@@ -604,7 +609,7 @@ bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
             (leader && m_boxes[k].crossable))
             return false;
         if ((along && m_boxes[k].along) ||
-            asked.Meets(m_boxes[k].box, m_boxes[k].axes, other.x1, other.y1, other.x2, other.y2,
+            asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
                         gap)) {
             if (met) *met = k;
             return true;
