@@ -101,6 +101,15 @@ class GraphicContainer;
 class GraphicText;
 class PolygonGeometry;
 
+// A text box's two axes (the unit normals of its first two sides; `has`
+// false for a side without length) and its extent along each: worked out
+// once for a box asked about many times.
+struct TextBoxAxes {
+    double nx[2], ny[2], low[2], high[2];
+    bool has[2];
+};
+TextBoxAxes AxesOfTextBox(const TextBoxCorners& box);
+
 // Text boxes filed by the square cells their bounds cover, so that asking
 // whether a box comes near any of them looks at its neighbours only. The
 // cells over the boxes' extent lie in one grid, their boxes in one array,
@@ -192,6 +201,7 @@ private:
     // hand back to the system and map afresh, page by page, for the next.
     struct Room {
         std::vector<Filed> boxes;
+        std::vector<TextBoxAxes> axes;
         std::vector<Bounds> bounds;
         std::vector<uint32_t> asked, start, laid, fill, first, last;
         std::vector<Chained> chained;
@@ -225,6 +235,9 @@ private:
     bool ForEachInCells(double x1, double y1, double x2, double y2, Fn&& fn) const;
     double m_cell;
     std::vector<Filed> m_boxes;
+    // Each filed box's axes, apart from the boxes: most asks end at the
+    // bounds.
+    std::vector<TextBoxAxes> m_axes;
     std::vector<Bounds> m_bounds;
     mutable Cells m_cells;
     // Which ask of Near last took each box.

@@ -180,6 +180,57 @@ int16_t GraphicText::LabelLot(Lot& lot, GraphicContainer& plan, GraphicText** ma
     return 1;
 }
 
+TextBoxAxes AxesOfTextBox(const TextBoxCorners& box) {
+    TextBoxAxes axes{};
+    // A text box is a rectangle: two of its sides give every axis.
+    for (size_t i = 0; i < 2; ++i) {
+        const WorldPoint& p = box[i];
+        const WorldPoint& q = box[(i + 1) % 4];
+        double nx = p.y - q.y, ny = q.x - p.x;
+        const double length = std::sqrt(nx * nx + ny * ny);
+        axes.has[i] = length > 0.0;
+        if (!axes.has[i]) continue;
+        nx /= length;
+        ny /= length;
+        double low = 1e300, high = -1e300;
+        for (const WorldPoint& c : box) {
+            low = std::min(low, c.x * nx + c.y * ny);
+            high = std::max(high, c.x * nx + c.y * ny);
+        }
+        axes.nx[i] = nx;
+        axes.ny[i] = ny;
+        axes.low[i] = low;
+        axes.high[i] = high;
+    }
+    return axes;
+}
+
+namespace {
+
+// Whether a box's axes separate it from `other` by `gap` or more.
+bool AxesSeparate(const TextBoxAxes& axes, const TextBoxCorners& other, double gap) {
+    for (size_t i = 0; i < 2; ++i) {
+        if (!axes.has[i]) continue;
+        const double nx = axes.nx[i], ny = axes.ny[i];
+        double low = 1e300, high = -1e300;
+        for (const WorldPoint& c : other) {
+            low = std::min(low, c.x * nx + c.y * ny);
+            high = std::max(high, c.x * nx + c.y * ny);
+        }
+        if (axes.high[i] + gap <= low || high + gap <= axes.low[i]) return true;
+    }
+    return false;
+}
+
+// TextBoxesMeet of two boxes whose axes are worked out: no side of either
+// separates them. The boxes' bounds along x and y are asked by the caller.
+bool BoxesWithAxesMeet(const TextBoxCorners& a, const TextBoxAxes& aAxes,
+                       const TextBoxCorners& b, const TextBoxAxes& bAxes, double gap) {
+    return !AxesSeparate(aAxes, b, gap) && !AxesSeparate(bAxes, a, gap);
+}
+
+}  // namespace
+
 // No side of either separates them.
 bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap) {
     // Apart on an axis: apart.
@@ -189,28 +240,7 @@ bool TextBoxesMeet(const TextBoxCorners& a, const TextBoxCorners& b, double gap)
     const auto [aLow, aHigh] = std::minmax({a[0].y, a[1].y, a[2].y, a[3].y});
     const auto [bLow, bHigh] = std::minmax({b[0].y, b[1].y, b[2].y, b[3].y});
     if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
-    // A text box is a rectangle: two of its sides give every axis.
-    for (const TextBoxCorners* box : {&a, &b})
-        for (size_t i = 0; i < 2; ++i) {
-            const WorldPoint& p = (*box)[i];
-            const WorldPoint& q = (*box)[(i + 1) % 4];
-            double nx = p.y - q.y, ny = q.x - p.x;
-            const double length = std::sqrt(nx * nx + ny * ny);
-            if (!(length > 0.0)) continue;
-            nx /= length;
-            ny /= length;
-            double aLow = 1e300, aHigh = -1e300, bLow = 1e300, bHigh = -1e300;
-            for (const WorldPoint& c : a) {
-                aLow = std::min(aLow, c.x * nx + c.y * ny);
-                aHigh = std::max(aHigh, c.x * nx + c.y * ny);
-            }
-            for (const WorldPoint& c : b) {
-                bLow = std::min(bLow, c.x * nx + c.y * ny);
-                bHigh = std::max(bHigh, c.x * nx + c.y * ny);
-            }
-            if (aHigh + gap <= bLow || bHigh + gap <= aLow) return false;
-        }
-    return true;
+    return BoxesWithAxesMeet(a, AxesOfTextBox(a), b, AxesOfTextBox(b), gap);
 }
 
 namespace {
@@ -237,6 +267,28 @@ void BoundsOf(const TextBoxCorners& box, double& x1, double& y1, double& x2, dou
     }
 }
 
+// The box asked about many filed boxes: its bounds, and its axes once
+// the first box near enough asks for them.
+struct AskedBox {
+    explicit AskedBox(const TextBoxCorners& box) : box(box) { BoundsOf(box, x1, y1, x2, y2); }
+    // TextBoxesMeet of the box and a filed one, given the filed one's
+    // bounds and axes.
+    bool Meets(const TextBoxCorners& other, const TextBoxAxes& otherAxes, double ox1, double oy1,
+               double ox2, double oy2, double gap) {
+        if (x2 + gap <= ox1 || ox2 + gap <= x1 || y2 + gap <= oy1 || oy2 + gap <= y1)
+            return false;
+        if (!axesMade) {
+            axes = AxesOfTextBox(box);
+            axesMade = true;
+        }
+        return BoxesWithAxesMeet(box, axes, other, otherAxes, gap);
+    }
+    const TextBoxCorners& box;
+    double x1, y1, x2, y2;
+    TextBoxAxes axes{};
+    bool axesMade = false;
+};
+
 }  // namespace
 
 LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {
@@ -244,6 +296,7 @@ LabelBoxIndex::LabelBoxIndex(double cell) : m_cell(cell > 0.0 ? cell : 1.0) {
     if (spare.empty()) return;
     Room& room = spare.back();
     m_boxes = std::move(room.boxes);
+    m_axes = std::move(room.axes);
     m_bounds = std::move(room.bounds);
     m_asked = std::move(room.asked);
     m_cells.start = std::move(room.start);
@@ -260,14 +313,16 @@ LabelBoxIndex::~LabelBoxIndex() {
     constexpr size_t kSpareRooms = 2;
     std::vector<Room>& spare = SpareRooms();
     if (spare.size() >= kSpareRooms) return;
-    Room room{std::move(m_boxes),      std::move(m_bounds),     std::move(m_asked),
-              std::move(m_cells.start), std::move(m_cells.laid), std::move(m_cells.fill),
-              std::move(m_cells.first), std::move(m_cells.last), std::move(m_cells.chained)};
+    Room room{std::move(m_boxes),      std::move(m_axes),       std::move(m_bounds),
+              std::move(m_asked),       std::move(m_cells.start), std::move(m_cells.laid),
+              std::move(m_cells.fill),  std::move(m_cells.first), std::move(m_cells.last),
+              std::move(m_cells.chained)};
     // A room larger than a plan of a few thousand lots needs goes back to
     // the system: a large job's labelling would otherwise hold its index
     // for the rest of the run.
     if (BytesOf(room) > kMostKeptRoomBytes) return;
     room.boxes.clear();
+    room.axes.clear();
     room.bounds.clear();
     room.asked.clear();
     room.start.clear();
@@ -281,9 +336,9 @@ LabelBoxIndex::~LabelBoxIndex() {
 
 size_t LabelBoxIndex::BytesOf(const Room& room) {
     const auto bytes = [](const auto& v) { return v.capacity() * sizeof(v[0]); };
-    return bytes(room.boxes) + bytes(room.bounds) + bytes(room.asked) + bytes(room.start) +
-           bytes(room.laid) + bytes(room.fill) + bytes(room.first) + bytes(room.last) +
-           bytes(room.chained);
+    return bytes(room.boxes) + bytes(room.axes) + bytes(room.bounds) + bytes(room.asked) +
+           bytes(room.start) + bytes(room.laid) + bytes(room.fill) + bytes(room.first) +
+           bytes(room.last) + bytes(room.chained);
 }
 
 size_t LabelBoxIndex::KeptBytes() {
@@ -299,6 +354,7 @@ std::vector<LabelBoxIndex::Room>& LabelBoxIndex::SpareRooms() {
 
 void LabelBoxIndex::Reserve(size_t boxes) {
     m_boxes.reserve(boxes);
+    m_axes.reserve(boxes);
     m_bounds.reserve(boxes);
     m_asked.reserve(boxes);
 }
@@ -324,6 +380,7 @@ void LabelBoxIndex::Add(const TextBoxCorners& box) {
     bounds.i2 = CellOf(bounds.x2);
     bounds.j2 = CellOf(bounds.y2);
     m_boxes.push_back({box, AlongTheAxes(box), false, false, false});
+    m_axes.push_back(AxesOfTextBox(box));
     m_bounds.push_back(bounds);
     m_asked.push_back(0u);
 }
@@ -492,18 +549,19 @@ bool LabelBoxIndex::ForEachInCells(double x1, double y1, double x2, double y2, F
 
 bool LabelBoxIndex::MeetsFiled(size_t k, const TextBoxCorners& box, double gap) const {
     const Bounds& other = m_bounds[k];
-    double x1, y1, x2, y2;
-    BoundsOf(box, x1, y1, x2, y2);
-    if (other.x2 + gap <= x1 || x2 + gap <= other.x1 || other.y2 + gap <= y1 ||
-        y2 + gap <= other.y1)
+    AskedBox asked(box);
+    if (other.x2 + gap <= asked.x1 || asked.x2 + gap <= other.x1 || other.y2 + gap <= asked.y1 ||
+        asked.y2 + gap <= other.y1)
         return false;
-    return (m_boxes[k].along && AlongTheAxes(box)) || TextBoxesMeet(box, m_boxes[k].box, gap);
+    if (m_boxes[k].along && AlongTheAxes(box)) return true;
+    return asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
+                       gap);
 }
 
 bool LabelBoxIndex::MeetsAnyFiled(const std::vector<size_t>& among, const TextBoxCorners& box,
                                   double gap, size_t except, bool leader) const {
-    double x1, y1, x2, y2;
-    BoundsOf(box, x1, y1, x2, y2);
+    AskedBox asked(box);
+    const double x1 = asked.x1, y1 = asked.y1, x2 = asked.x2, y2 = asked.y2;
     // Asked only of a filed box that lies along the axes too.
     int along = -1;
     for (const size_t k : among) {
@@ -513,7 +571,9 @@ bool LabelBoxIndex::MeetsAnyFiled(const std::vector<size_t>& among, const TextBo
             y2 + gap <= other.y1)
             continue;
         if (m_boxes[k].along && along < 0) along = AlongTheAxes(box) ? 1 : 0;
-        if ((m_boxes[k].along && along == 1) || TextBoxesMeet(box, m_boxes[k].box, gap))
+        if ((m_boxes[k].along && along == 1) ||
+            asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
+                        gap))
             return true;
     }
     return false;
@@ -539,19 +599,18 @@ void LabelBoxIndex::Near(double x1, double y1, double x2, double y2,
 
 bool LabelBoxIndex::Meets(const TextBoxCorners& box, double gap, size_t* met,
                           size_t except, bool leader) const {
-    double x1, y1, x2, y2;
-    BoundsOf(box, x1, y1, x2, y2);
-    x1 -= gap;
-    y1 -= gap;
-    x2 += gap;
-    y2 += gap;
+    AskedBox asked(box);
+    const double x1 = asked.x1 - gap, y1 = asked.y1 - gap, x2 = asked.x2 + gap,
+                 y2 = asked.y2 + gap;
     const bool along = AlongTheAxes(box);
     return ForEachInCells(x1, y1, x2, y2, [&](uint32_t k) {
         const Bounds& other = m_bounds[k];
         if (other.x2 <= x1 || x2 <= other.x1 || other.y2 <= y1 || y2 <= other.y1 || k == except ||
             (leader && m_boxes[k].crossable))
             return false;
-        if ((along && m_boxes[k].along) || TextBoxesMeet(box, m_boxes[k].box, gap)) {
+        if ((along && m_boxes[k].along) ||
+            asked.Meets(m_boxes[k].box, m_axes[k], other.x1, other.y1, other.x2, other.y2,
+                        gap)) {
             if (met) *met = k;
             return true;
         }
@@ -1257,15 +1316,23 @@ bool KeepLotLabelsClear(GraphicText& number, GraphicText& area, const PolygonGeo
             // Outside the lot, once marked, the marked steps are passed
             // over in a run.
             const bool wholeReach = pass == 1 && tried == &steps;
+            // Inside the lot the whole list is walked in the order of
+            // StepBefore: past the furthest step within the bounds by that
+            // order, none is within them.
+            const bool bounded = pass == 0 && tried == &steps;
+            const int furthest =
+                std::max(lo.first * lo.first, hi.first * hi.first) +
+                2 * std::max(lo.second * lo.second, hi.second * hi.second);
             for (size_t k = 0; k < tried->size(); ++k) {
                 if (marked && wholeReach) {
                     while (k < stepCells.size() && blocked.AtCell(stepCells[k])) ++k;
                     if (k == stepCells.size()) break;
                 }
                 const auto [i, j] = (*tried)[k];
-                if (pass == 0 && tried == &steps &&
-                    (i < lo.first || i > hi.first || j < lo.second || j > hi.second))
-                    continue;
+                if (bounded) {
+                    if (i * i + 2 * j * j > furthest) break;
+                    if (i < lo.first || i > hi.first || j < lo.second || j > hi.second) continue;
+                }
                 if (!marked && refused == kTriesBeforeMarking) {
                     // Inside the lot only the steps within its bounds are
                     // asked about.
