@@ -858,6 +858,7 @@ TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
     // Records filed in every case, each with its defaults.
     Linear* drawnLine = nullptr;
     Discrete* drawnPoint = nullptr;
+    GraphicText* drawnText = nullptr;
     const auto file = [&](MapObj& job) {
         job.AddFieldBook(new LineFieldBook("FB1"));
         auto* a = new Station("A");
@@ -901,7 +902,6 @@ TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
         library->AddSheet(new PlanRect);
         job.AddSheetLibrary(library);
     };
-    GraphicText* drawnText = nullptr;
     const auto textOf = [&](MapObj&) -> GraphicText& { return *drawnText; };
     const auto lineOf = [&](MapObj&) -> Linear& { return *drawnLine; };
     const auto pointOf = [&](MapObj&) -> Discrete& { return *drawnPoint; };
@@ -972,7 +972,7 @@ TEST_F(FrameLogicTest, EverySetterOfASavedRecordHoldsTheHourlySaveOfALargeJob) {
         {"drawing", "SetScale", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetScale(500); }},
         {"drawing", "SetLabelled", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetLabelled(1); }},
         {"drawing", "SetSkipInVarloFile", [](MapObj& j) { j.FindGraphicContainer("SKETCH")->SetSkipInVarloFile(1); }},
-        {"drawing text", "SetAlignment", [textOf](MapObj& j) { textOf(j).SetAlignment(textOf(j).GetAlignment() == 7 ? 6 : 7); }},
+        {"drawing text", "SetAlignment", [textOf](MapObj& j) { textOf(j).SetAlignment(textOf(j).GetAlignment() == 7 ? 6 : 7); }, false},
         {"drawing text", "SetJustification", [textOf](MapObj& j) { textOf(j).SetJustification(kJustifyRight); }},
         {"drawing text", "SetFont", [textOf](MapObj& j) { textOf(j).SetFont(static_cast<uint16_t>(textOf(j).GetFont() + 1)); }, false},
         {"drawing text", "SetColour", [textOf](MapObj& j) { textOf(j).SetColour(9); }},
