@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // A count that moves on at every change to what a save of the job writes
 // that the store sees: whatever moves JobGeneration, the store's
@@ -48,13 +49,21 @@ public:
         return *this;
     }
     Saved& operator=(Saved&& other) {
-        Set(other.m_value);
+        Set(std::move(other.m_value));
+        return *this;
+    }
+    // A value made for it (a text just read) is taken over, not copied.
+    Saved& operator=(T&& value) {
+        Set(std::move(value));
         return *this;
     }
     template <class U>
         requires(!std::is_same_v<std::remove_cvref_t<U>, Saved> && std::is_constructible_v<T, const U&>)
     Saved& operator=(const U& value) {
-        Set(T(value));
+        if constexpr (std::is_same_v<U, T>)
+            Set(value);
+        else
+            Set(T(value));
         return *this;
     }
 
@@ -149,6 +158,11 @@ private:
         JobChanges::Bump();
         m_value = value;
     }
+    void Set(T&& value) {
+        if (Same(m_value, value)) return;
+        JobChanges::Bump();
+        m_value = std::move(value);
+    }
     static bool Same(const T& a, const T& b) {
         if constexpr (std::is_floating_point_v<T>)
             return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -171,7 +185,7 @@ template <class Archive, class T>
 Archive& operator>>(Archive& ar, Saved<T>& field) {
     T value{};
     ar >> value;
-    field = value;
+    field = std::move(value);
     return ar;
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,43 @@ TEST_F(JobGenerationTest, ReadingAndSavingLeaveItAlone) {
     Archive ar;
     theMapObj()->Serialize(ar);
     EXPECT_EQ(JobGeneration::Current(), before);
+}
+
+// A saved field counts a change only when its value really changes (bit for
+// bit for a double), however the new value is handed to it.
+TEST(SavedField, CountsEveryRealChangeAndNoOther) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool counted;
+    };
+    Saved<double> number = 0.0;
+    Saved<std::string> text = std::string("ABC");
+    const std::string same = "ABC";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"0.0 over 0.0", [&] { number = 0.0; }, false},
+        {"-0.0 over 0.0", [&] { number = -0.0; }, true},
+        {"NaN over -0.0", [&] { number = nan; }, true},
+        {"the same NaN again", [&] { number = nan; }, false},
+        {"a text equal to it, copied", [&] { text = same; }, false},
+        {"a text equal to it, moved", [&] { text = std::string("ABC"); }, false},
+        {"a new text, moved", [&] { text = std::string(40, 'X'); }, true},
+        {"a new text, from a field moved", [&] {
+             Saved<std::string> other = std::string("DEF");
+             text = std::move(other);
+         }, true},
+        {"a literal", [&] { text = "GHI"; }, true},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = JobChanges::Current();
+        c.change();
+        EXPECT_EQ(JobChanges::Current() != before, c.counted) << c.what;
+    }
+    EXPECT_TRUE(std::isnan(number.Get()));
+    EXPECT_EQ(text.Get(), "GHI");
+    number = -0.0;
+    EXPECT_TRUE(std::signbit(number.Get()));
 }
 
 }  // namespace
