@@ -232,9 +232,9 @@ void GraphicText::SetJustification(uint8_t horizontal) {
     m_horizontal = horizontal;
     const bool top = m_vertical == kJustifyTop;
     switch (horizontal) {
-    case kJustifyLeft: Keep(m_alignment, top ? kAlignTopLeft : kAlignBottomLeft); break;
-    case kJustifyCentre: Keep(m_alignment, top ? kAlignTopCentre : kAlignBottomCentre); break;
-    case kJustifyRight: Keep(m_alignment, top ? kAlignTopRight : kAlignBottomRight); break;
+    case kJustifyLeft: m_alignment = top ? kAlignTopLeft : kAlignBottomLeft; break;
+    case kJustifyCentre: m_alignment = top ? kAlignTopCentre : kAlignBottomCentre; break;
+    case kJustifyRight: m_alignment = top ? kAlignTopRight : kAlignBottomRight; break;
     default: break;
     }
 }
@@ -284,10 +284,10 @@ void GraphicText::GetReference(double& x, double& y, double& angle) const {
 // ---- Style --------------------------------------------------------------------
 
 void GraphicText::SetFontFlags(uint8_t bold, uint8_t italic, uint8_t underline, int16_t fourth) {
-    Keep(m_bold, bold);
-    Keep(m_italic, italic);
-    Keep(m_underline, underline);
-    Keep(m_fourth, fourth);
+    m_bold = bold;
+    m_italic = italic;
+    m_underline = underline;
+    m_fourth = fourth;
 }
 
 void GraphicText::GetFontFlags(int16_t& bold, int16_t& italic, int16_t& underline,

@@ -129,7 +129,7 @@ public:
     void SetHeight(float height);
     float GetHeight() const { return m_height; }
     float GetTrueTypeSize() const { return m_trueTypeSize; }
-    void SetAlignment(uint32_t code) { Keep(m_alignment, static_cast<int32_t>(code)); }
+    void SetAlignment(uint32_t code) { m_alignment = static_cast<int32_t>(code); }
     int32_t GetAlignment() const { return m_alignment; }
     // Stores the horizontal justification and derives the alignment from
     // it and the vertical one; other codes leave the alignment.
@@ -149,18 +149,18 @@ public:
 
     // ---- Style and bookkeeping
 
-    void SetFont(uint16_t font) { Keep(m_font, font); }
+    void SetFont(uint16_t font) { m_font = font; }
     uint16_t GetFont() const { return m_font; }
-    void SetColour(uint8_t colour) { Keep(m_colour, colour); }
+    void SetColour(uint8_t colour) { m_colour = colour; }
     uint8_t GetColour() const { return m_colour; }
     void SetFontFlags(uint8_t bold, uint8_t italic, uint8_t underline, int16_t fourth);
     void GetFontFlags(int16_t& bold, int16_t& italic, int16_t& underline, int16_t& fourth) const;
-    void SetRole(uint8_t role) { Keep(m_role, role); }
+    void SetRole(uint8_t role) { m_role = role; }
     uint8_t GetRole() const { return m_role; }
     // The drawing pass that last handled the text.
     void SetVisitStamp(uint32_t stamp) { m_visitStamp = stamp; }
     uint32_t GetVisitStamp() const { return m_visitStamp; }
-    void SetLineNumber(uint16_t number) { Keep(m_lineNumber, number); }
+    void SetLineNumber(uint16_t number) { m_lineNumber = number; }
     uint16_t GetLineNumber() const { return m_lineNumber; }
     // TextMaker; copies (CopyTo) are the copier's own, made by hand.
     void SetMaker(uint8_t maker) {
@@ -184,7 +184,7 @@ public:
     static bool IsLater(uint32_t stamp, uint32_t than) {
         return static_cast<int32_t>(stamp - than) > 0;
     }
-    void SetVisible(uint8_t visible) { Keep(m_visible, visible); }
+    void SetVisible(uint8_t visible) { m_visible = visible; }
     uint8_t GetVisible() const { return m_visible; }
     // The point the text points at with a leader arrow (owned; null none).
     void SetAttachedLocation(std::unique_ptr<Location> location);
@@ -345,13 +345,6 @@ public:
                            GraphicContainer& container, const double& bearing, uint8_t kind);
 
 private:
-    // A saved member set: a real change moves the job's change count.
-    template <class T, class U>
-    static void Keep(T& member, U value) {
-        if (member == static_cast<T>(value)) return;
-        member = static_cast<T>(value);
-        JobChanges::Bump();
-    }
     // BuildLineLabels for texts laid along `bearing` that print `shown`; a
     // fitted bearing spreads over the line less `fitInset` (world units)
     // at either end.
@@ -396,23 +389,23 @@ private:
     std::array<double, 3> m_reference{};
     double m_angle = 0.0;
     std::unique_ptr<Location> m_location;
-    int32_t m_alignment = 0;
+    Saved<int32_t> m_alignment = 0;
     float m_height = 2.0f;
     float m_trueTypeSize = 2.0f;
     uint32_t m_visitStamp = 0;
-    int16_t m_fourth = 0;
-    uint16_t m_font = kStrokeFontIndex;
-    uint16_t m_lineNumber = 0;
+    Saved<int16_t> m_fourth = 0;
+    Saved<uint16_t> m_font = kStrokeFontIndex;
+    Saved<uint16_t> m_lineNumber = 0;
     int16_t m_extentValid = 0;
-    uint8_t m_role = kTextOrdinary;
+    Saved<uint8_t> m_role = kTextOrdinary;
     // Stone numbers and coordinates show a second box beside the first.
     bool m_twoBoxes = false;
     uint8_t m_upsideDown = 0;
-    uint8_t m_colour = 0;
-    uint8_t m_bold = 0;
-    uint8_t m_italic = 0;
-    uint8_t m_underline = 0;
-    uint8_t m_visible = 1;
+    Saved<uint8_t> m_colour = 0;
+    Saved<uint8_t> m_bold = 0;
+    Saved<uint8_t> m_italic = 0;
+    Saved<uint8_t> m_underline = 0;
+    Saved<uint8_t> m_visible = 1;
     uint8_t m_maker = kMadeByHand;
     uint8_t m_horizontal = kJustifyLeft;
     uint8_t m_vertical = kJustifyTop;
