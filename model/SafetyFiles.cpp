@@ -439,7 +439,17 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
                                   MsgIcon::Warning);
             return RestoreOutcome::kFailed;
         }
-        Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        // A save through another name whose record left with its folder:
+        // the file may be half written, and only the user can say whether
+        // to take it as it stands (the default keeps it unopened, to be
+        // opened by that other name).
+        if (!forJob.lost.empty()) {
+            if (Messages().AskYesNoDefaultNo(told + "\nOpen the job as it stands ?", "Warning") != kYes)
+                return RestoreOutcome::kFailed;
+            ForgetLostReplaces(forJob);
+        } else {
+            Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
+        }
     }
     if (!forJob.finished.empty()) outcome = RestoreOutcome::kRestored;
     // Copies an earlier version of the program left without a record: its

@@ -569,20 +569,24 @@ int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record)
     int err = 0;
     for (const fs::path& pointer : pointers) {
         // Locked while it is written: the tidying of another process
-        // leaves it alone.
+        // leaves it alone. It may have taken it in the moment between its
+        // making and its lock: then it is written again.
         const fs::path partial = pointer.string() + std::string(kPointerPartial);
-        const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            err = errno;
-            break;
+        for (int tries = 0; tries < 5; ++tries) {
+            const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) {
+                err = errno;
+                break;
+            }
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            err = WriteAll(fd, text.data(), text.size());
+            if (err == 0) err = FsyncRetrying(fd);
+            // (Not through the seam: a renaming made to fail there is the
+            // writer's own, and this one is atomic.)
+            if (err == 0 && ::rename(partial.c_str(), pointer.c_str()) != 0) err = errno;
+            ::close(fd);
+            if (err != ENOENT) break;
         }
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
-        err = WriteAll(fd, text.data(), text.size());
-        if (err == 0) err = FsyncRetrying(fd);
-        // (Not through the seam: a renaming made to fail there is the
-        // writer's own, and this one is atomic.)
-        if (err == 0 && ::rename(partial.c_str(), pointer.c_str()) != 0) err = errno;
-        ::close(fd);
         if (err != 0) {
             Unlink(partial);
             break;
@@ -603,11 +607,72 @@ void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& reco
     for (const fs::path& pointer : IndexPointers(entries, record)) Unlink(pointer);
 }
 
+std::optional<std::vector<RecordEntry>> ReadRecord(const fs::path& path);
+
+// Whether the record at `record` (a plain file on the device of `info`)
+// lists a write in place over the file of `info`.
+bool RecordWritesOver(const fs::path& record, const struct stat& info) {
+    struct stat found;
+    if (::lstat(record.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_dev != info.st_dev)
+        return false;
+    const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
+    return entries && std::any_of(entries->begin(), entries->end(), [&](const RecordEntry& e) {
+               return e.inPlace && e.dev == info.st_dev && e.oldIno == info.st_ino;
+           });
+}
+
+// A record a pointer names where it no longer is: the folder of the name
+// that wrote it has been renamed or moved since (in place, or into a
+// sibling folder), with the record in it. Looked for below the nearest
+// folder of its old path that is still there, one level beside each
+// missing folder: under that folder's other names, with the rest of the
+// old path, or the whole missing part moved into one of them. Only plain
+// folders on the file's own device, and a bounded number of them.
+fs::path MovedRecord(const fs::path& record, const struct stat& info) {
+    if (!record.is_absolute()) return {};
+    const fs::path name = record.filename();
+    // The missing part of the path, from the first folder not there.
+    fs::path there = record.parent_path();
+    std::vector<fs::path> missing;
+    struct stat folder;
+    while (::stat(there.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        if (there == there.root_path() || there.empty()) return {};
+        missing.push_back(there.filename());
+        there = there.parent_path();
+    }
+    // The folder is still there without the record: renamed and another
+    // made in its place, or the record removed. Its siblings then.
+    if (missing.empty()) {
+        missing.push_back(there.filename());
+        there = there.parent_path();
+    }
+    fs::path rest;  // below the first missing folder
+    for (auto it = missing.rbegin() + 1; it != missing.rend(); ++it) rest /= *it;
+    fs::path whole;  // the whole missing part
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) whole /= *it;
+    constexpr int kMostFolders = 4096;
+    int looked = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(there, ec), end; !ec && it != end && looked < kMostFolders;
+         it.increment(ec)) {
+        struct stat child;
+        if (::lstat(it->path().c_str(), &child) != 0 || !S_ISDIR(child.st_mode) ||
+            child.st_dev != info.st_dev)
+            continue;
+        ++looked;
+        for (const fs::path& candidate : {it->path() / rest / name, it->path() / whole / name})
+            if (candidate != record && RecordWritesOver(candidate, info)) return candidate;
+    }
+    return {};
+}
+
 // The records the index knows for the file of `info`, by any of its names.
 // Pointers whose record has gone, or never took its name, are tidied, and
 // so are pointers cut off before they were whole; a writer's own, while it
-// makes them, are left.
-std::vector<fs::path> IndexedRecordsOf(const struct stat& info) {
+// makes them, are left. A record whose folder has moved is followed where
+// it can be found; where it cannot, its pointer is kept and named in
+// `lost`: the write it records may have been cut off half-way.
+std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<LostReplace>* lost) {
     std::vector<fs::path> records;
     const fs::path folder = ReplaceIndexFolder();
     if (folder.empty()) return records;
@@ -647,7 +712,18 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info) {
             records.push_back(record);
             continue;
         }
-        Unlink(it->path());
+        if (const fs::path moved = MovedRecord(record, info); !moved.empty()) {
+            records.push_back(moved);
+            continue;
+        }
+        // Its folder is still there: the record went once its replace was
+        // done. Else it went with its folder out of reach.
+        struct stat folder;
+        if (::stat(record.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+            Unlink(it->path());
+            continue;
+        }
+        if (lost) lost->push_back({{}, record, it->path()});
     }
     return records;
 }
@@ -984,6 +1060,8 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     for (AtomicFileWriter* w : writers) w->DropNewBytes();
     DropRecord(recordFd, record);
     UnindexRecord(entries, record);
+    // A write cut off whose record was lost is written over whole now.
+    for (AtomicFileWriter* w : writers) ForgetLostReplaces(w->m_finished);
     return true;
 }
 
@@ -1437,6 +1515,7 @@ void FinishedReplaces::Add(const FinishedReplaces& other) {
     completed.insert(completed.end(), other.completed.begin(), other.completed.end());
     unchanged.insert(unchanged.end(), other.unchanged.begin(), other.unchanged.end());
     notWhole.insert(notWhole.end(), other.notWhole.begin(), other.notWhole.end());
+    lost.insert(lost.end(), other.lost.begin(), other.lost.end());
     if (!other.failure.empty()) failure += (failure.empty() ? "" : "\n") + other.failure;
 }
 
@@ -1459,10 +1538,15 @@ FinishedReplaces FinishCutOffReplaces(const fs::path& file) {
     // name in another folder is found through the index.
     struct stat info;
     const bool exists = ::stat(replaced.c_str(), &info) == 0;
+    std::vector<LostReplace> lost;
     if (exists)
-        for (const fs::path& record : IndexedRecordsOf(info))
+        for (const fs::path& record : IndexedRecordsOf(info, &lost))
             if (std::find(records.begin(), records.end(), record) == records.end())
                 records.push_back(record);
+    for (LostReplace& gone : lost) {
+        gone.file = replaced;
+        done.lost.push_back(std::move(gone));
+    }
     if (records.empty()) return done;
     std::error_code ec;
     const fs::path full = fs::absolute(replaced, ec);
@@ -1502,7 +1586,17 @@ std::string FinishedReplacesText(const FinishedReplaces& done) {
     if (!done.failure.empty())
         text += std::string(text.empty() ? "" : "\n") + done.failure +
                 "\nThe replace that was cut off is finished the next time.";
+    for (const LostReplace& gone : done.lost)
+        text += std::string(text.empty() ? "" : "\n") + "A save written over " + Quoted(gone.file) +
+                " in place was cut off, and its record " + Quoted(gone.record) +
+                " is no longer there: that folder has been renamed, moved or removed. The file may "
+                "hold only part of that save. Opening it by its name in that folder, wherever it "
+                "is now, finishes the save.";
     return text;
+}
+
+void ForgetLostReplaces(const FinishedReplaces& done) {
+    for (const LostReplace& gone : done.lost) Unlink(gone.pointer);
 }
 
 FinishedReplaces FinishCutOffReplacesAndTell(const fs::path& file) {

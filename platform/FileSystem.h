@@ -57,6 +57,14 @@ std::vector<CutOffWrite> CutOffWritesOf(const std::filesystem::path& target);
 // nothing of the replace stays. A file changed since by someone else is
 // left as it is. Finishing it again after a second cut-off gives the same
 // files.
+// A write in place whose record is no longer where the index says: the
+// folder of the name that wrote it was renamed, moved or removed since.
+// The file may hold only part of that write.
+struct LostReplace {
+    std::filesystem::path file;    // the name it was found by
+    std::filesystem::path record;  // where its record was
+    std::filesystem::path pointer;  // the index's note of it
+};
 struct FinishedReplaces {
     std::vector<std::filesystem::path> finished;   // given their new bytes now
     std::vector<std::filesystem::path> completed;  // had them already (only the tidying was cut off)
@@ -64,8 +72,10 @@ struct FinishedReplaces {
     std::string failure;  // why a replace could not be finished (it stays, for the next try)
     // Written over in place when finishing it failed: maybe not whole.
     std::vector<std::filesystem::path> notWhole;
+    std::vector<LostReplace> lost;
     bool Empty() const {
-        return finished.empty() && completed.empty() && unchanged.empty() && failure.empty();
+        return finished.empty() && completed.empty() && unchanged.empty() && failure.empty() &&
+               lost.empty();
     }
     void Add(const FinishedReplaces& other);
     // Whether `file` (by any of its names) is one the replace gave or had
@@ -84,6 +94,10 @@ std::string FinishedReplacesText(const FinishedReplaces& done);
 // settings, the profile at start): finishes the replaces of `file` cut
 // off before, as a writer's Open does, and tells the user what was done.
 FinishedReplaces FinishCutOffReplacesAndTell(const std::filesystem::path& file);
+// Drops the index's notes of the lost writes in `done`, once the user has
+// chosen to take their files as they stand, or they have been written
+// whole since.
+void ForgetLostReplaces(const FinishedReplaces& done);
 
 // The other names `file` has in its own folder (hard links of it), by
 // which earlier saves may have left their files beside it. Reached through

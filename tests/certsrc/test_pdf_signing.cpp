@@ -3,6 +3,7 @@
 // component; and PDFs that cannot be signed left as they were.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "model/JobInfo.h"
 #include "model/Workspace.h"
 #include "output/ReportDevice.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Paths.h"
 #include "support/ReadOnlyFolder.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +196,52 @@ TEST_F(PdfSigningTest, UnsignedPdfIsNotSigned) {
     EXPECT_NE(m_verifier->VerifySignedPdf(pdf.string(), isSigned), 0);
     EXPECT_EQ(isSigned, 0);
     EXPECT_EQ(m_verifier->GetStatus(), "The file holds no signature.");
+}
+
+// A PDF with a second name in another folder, written over in place
+// through the first and cut off half-way, and the first name's folder then
+// removed with the record of that write: the file may hold only part of
+// it, so it is not signed as it stands, and the batch it is in stops.
+TEST_F(PdfSigningTest, APdfWhoseCutOffWriteWasLostWithItsFolderIsNotSigned) {
+    const fs::path good = MainSheet("good.pdf");
+    const std::string goodBytes = ReadFileBytes(good);
+    const fs::path first = Work() / "a" / "sheet.pdf";
+    const fs::path other = Work() / "c" / "sheet.pdf";
+    const std::string longer = goodBytes + "%" + std::string(20000, 'x') + "\n";
+    std::string half;
+    for (int failFrom = 1;; ++failFrom) {
+        ASSERT_LT(failFrom, 400) << "no write was cut off over the file";
+        fs::remove_all(Work() / "a");
+        fs::remove_all(Work() / "c");
+        fs::remove_all(ThePaths().ConfigDir() / "replaces");
+        fs::create_directories(first.parent_path());
+        fs::create_directories(other.parent_path());
+        fs::copy_file(good, first);
+        ASSERT_EQ(::link(first.c_str(), other.c_str()), 0);
+        FailingFileOps ops;
+        ops.maxWriteBytes = 4096;
+        ops.failWritesFrom = failFrom;
+        {
+            ScopedFileOps scoped(&ops);
+            ReplaceFileContents(first, longer);
+        }
+        half = ReadFileBytes(other);
+        if (half != goodBytes && half != longer && fs::file_size(other) > 0 &&
+            !fs::is_empty(ThePaths().ConfigDir() / "replaces"))
+            break;
+    }
+    fs::remove_all(Work() / "a");
+
+    EXPECT_FALSE(m_signer->SignFiles({other.string(), good.string()}, P12()));
+    const std::string status = m_signer->GetStatus();
+    EXPECT_EQ(status.rfind("The PDF file " + other.string() + " cannot be signed.\nReason: a save written over "
+                           "it was cut off and its record is lost",
+                           0),
+              0u)
+        << status;
+    EXPECT_NE(status.find("None of the 2 files was signed."), std::string::npos) << status;
+    EXPECT_TRUE(ReadFileBytes(other) == half);
+    EXPECT_TRUE(ReadFileBytes(good) == goodBytes);
 }
 
 TEST_F(PdfSigningTest, PdfThatCannotBeSignedIsLeftAsItWas) {

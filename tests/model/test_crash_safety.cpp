@@ -647,6 +647,90 @@ void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& othe
     }
 }
 
+// A save through the job file's name in another folder cut off while it
+// wrote over the file, and that folder then moved where its record cannot
+// be followed: the open by this name says so and asks, No the default
+// (nothing opened, the note kept for the open by the moved name, which
+// finishes the save); Yes opens the file as it stands.
+TEST_F(CrashSafetyTest, AJobWhoseCutOffSaveLeftWithItsFolderIsOpenedOnlyWhenTheUserSays) {
+    SavedJob(5);
+    const std::string old = Read(Job(".vlx"));
+    ASSERT_EQ(m_ws.OpenJob(), 1);
+    for (int i = 0; i < 400; ++i) AddStation("N" + std::to_string(i));
+    ASSERT_EQ(m_ws.SaveJob(), 1);
+    const std::string newer = Read(Job(".vlx"));
+    ASSERT_EQ(m_ws.CloseJob(), 1);
+    const fs::path saver = m_temp.path() / "other" / "a";
+    const fs::path far = m_temp.path() / "other" / "x" / "y" / "a";
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    for (const int answer : {kNo, kYes}) {
+        SCOPED_TRACE(answer == kYes ? "Yes" : "No");
+        std::string half;
+        for (int failFrom = 1;; ++failFrom) {
+            ASSERT_LT(failFrom, 2000) << "no write was cut off over the file";
+            fs::remove_all(m_temp.path() / "other");
+            fs::remove_all(index);
+            fs::create_directories(saver);
+            fs::remove(Job(".vlx"));
+            Write(Job(".vlx"), old);
+            ASSERT_EQ(::link(Job(".vlx").c_str(), (saver / "ABC.vlx").c_str()), 0);
+            FailingFileOps ops;
+            ops.maxWriteBytes = 4096;
+            ops.failWritesFrom = failFrom;
+            {
+                ScopedFileOps scoped(&ops);
+                ReplaceFileContents(saver / "ABC.vlx", newer);
+            }
+            half = Read(Job(".vlx"));
+            if (half != old && half != newer && fs::exists(index) && !fs::is_empty(index)) break;
+        }
+        fs::create_directories(far.parent_path());
+        fs::rename(saver, far);
+
+        m_messages.m_calls.clear();
+        m_messages.m_answers = {answer};
+        const int16_t opened = m_ws.OpenJob();
+        ASSERT_FALSE(m_messages.m_calls.empty());
+        const RecordedMessage& asked = m_messages.m_calls[0];
+        EXPECT_EQ(asked.kind, RecordedMessage::Kind::Question);
+        EXPECT_TRUE(asked.defaultNo);
+        EXPECT_NE(asked.text.find("A save written over \"" + Job(".vlx").string() + "\" in place was cut off"),
+                  std::string::npos)
+            << asked.text;
+        EXPECT_NE(asked.text.find("Open the job as it stands ?"), std::string::npos) << asked.text;
+        if (answer == kNo) {
+            EXPECT_NE(opened, 1);
+            EXPECT_EQ(Read(Job(".vlx")), half);
+            EXPECT_FALSE(fs::is_empty(index));
+            // The open by the moved name finishes the save, and then every
+            // name opens the job as saved without a word.
+            UseJob("ABC");
+            std::string farFolder = (far / "x").string();
+            m_ws.SetJobFolderFromPath(farFolder);
+            m_messages.m_calls.clear();
+            ASSERT_EQ(m_ws.OpenJob(), 1);
+            EXPECT_EQ(theMapObj()->GetStations().size(), 405u);
+            ASSERT_EQ(m_ws.CloseJob(), 1);
+            EXPECT_TRUE(fs::is_empty(index));
+            UseJob("ABC");
+            EXPECT_EQ(OpenedWithoutAQuestion(), 405);
+            m_ws.DiscardJob();
+        } else {
+            // Taken as it stands: judged as any job file is, and never
+            // asked about again.
+            EXPECT_TRUE(fs::is_empty(index));
+            if (opened == 1) m_ws.DiscardJob();
+            m_messages.m_calls.clear();
+            m_messages.m_answers = {};
+            m_ws.OpenJob();
+            for (const RecordedMessage& call : m_messages.m_calls)
+                EXPECT_EQ(call.text.find("is no longer there"), std::string::npos) << call.text;
+            if (m_ws.GetJobOpenFlag()) m_ws.DiscardJob();
+        }
+        UseJob("ABC");
+    }
+}
+
 // A save killed once its record was whole and before the job file was
 // replaced, and the job folder then refusing the rename that finishes it
 // (a folder the user may only read): the job opens as it was saved before,

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -621,29 +622,169 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     EXPECT_EQ(Contents(job), "third");
 }
 
-// A write in place cut off, then the folder of the name that wrote it
-// renamed: the pointer in the index names the record where it was, so the
-// file's name in another folder no longer finds it; only the name in the
-// renamed folder does. Not yet whole: the index would have to find a
-// record whose folder has moved.
-TEST_F(ReplacedFileKeeps, DISABLED_ACutOffWriteIsFinishedByAnotherNameAfterItsFolderIsRenamed) {
-    fs::create_directories(File("a"));
-    fs::create_directories(File("c"));
-    const fs::path job = File("a") / "job.vlx";
-    Put(job, kOldBytes);
-    ASSERT_EQ(::link(job.c_str(), (File("c") / "job.vlx").c_str()), 0);
-    FailingFileOps ops;
-    ops.failWritesFrom = 5;  // the write over the file and the one putting it back
-    std::string error;
-    {
-        ScopedFileOps scoped(&ops);
-        EXPECT_FALSE(ReplaceFileContents(job, kNewBytes, &error));
+// A write in place cut off half-way through a name in p/a, then that
+// folder renamed, moved or removed: an open through the file's name in c
+// follows the record to where its folder has gone; where it cannot be
+// found, the file is named as one that may hold part of a save, and the
+// index keeps its note until the file is finished by its name in the moved
+// folder, written whole, or taken as it stands.
+TEST_F(ReplacedFileKeeps, ACutOffWriteFollowsItsRecordWhereverItsFolderWent) {
+    const fs::path root = m_folder.path();
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    enum class End { kFollowed, kByItsNewName, kWrittenWhole, kTakenAsItStands, kTidied };
+    const auto moveFar = [&] {
+        fs::create_directories(root / "x/y/z");
+        fs::rename(root / "p/a", root / "x/y/z/a");
+        return root / "x/y/z/a";
+    };
+    const struct {
+        const char* what;
+        std::function<fs::path()> move;  // where p/a is now (empty: gone)
+        End end;
+    } rows[] = {
+        {"renamed", [&] { fs::rename(root / "p/a", root / "p/b"); return root / "p/b"; }, End::kFollowed},
+        {"renamed, another made in its place",
+         [&] {
+             fs::rename(root / "p/a", root / "p/b");
+             fs::create_directory(root / "p/a");
+             return root / "p/b";
+         },
+         End::kFollowed},
+        {"moved into a folder beside it",
+         [&] {
+             fs::create_directory(root / "p/old");
+             fs::rename(root / "p/a", root / "p/old/a");
+             return root / "p/old/a";
+         },
+         End::kFollowed},
+        {"its parent renamed", [&] { fs::rename(root / "p", root / "q"); return root / "q/a"; }, End::kFollowed},
+        {"moved far, then opened by its name there",
+         moveFar,
+         End::kByItsNewName},
+        {"moved far, then written whole by the other name",
+         moveFar,
+         End::kWrittenWhole},
+        {"removed, then taken as it stands",
+         [&] {
+             fs::remove_all(root / "p/a");
+             return fs::path();
+         },
+         End::kTakenAsItStands},
+        {"only its record removed", [&] {
+             for (const auto& entry : fs::directory_iterator(root / "p/a"))
+                 if (entry.path().filename().string().find(".rec-") != std::string::npos) fs::remove(entry);
+             return root / "p/a";
+         },
+         End::kTidied},
+    };
+    const fs::path other = root / "c" / "job.vlx";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Cut off once part of the new bytes are over the file and putting
+        // the old ones back fails too.
+        std::string half;
+        for (int failFrom = 1;; ++failFrom) {
+            ASSERT_LT(failFrom, 400) << "no write was cut off over the file";
+            for (const char* folder : {"p", "q", "c", "x"}) fs::remove_all(root / folder);
+            fs::remove_all(index);
+            fs::create_directories(root / "p/a");
+            fs::create_directories(root / "c");
+            Put(root / "p/a/job.vlx", kOldBytes);
+            ASSERT_EQ(::link((root / "p/a/job.vlx").c_str(), other.c_str()), 0);
+            FailingFileOps ops;
+            ops.maxWriteBytes = 16;
+            ops.failWritesFrom = failFrom;
+            {
+                ScopedFileOps scoped(&ops);
+                ReplaceFileContents(root / "p/a/job.vlx", longer);
+            }
+            half = Contents(other);
+            if (half != kOldBytes && half != longer && Names(root / "p/a").size() == 4) break;
+        }
+        ASSERT_EQ(Names(index).size(), 1u);
+        const fs::path moved = row.move();
+
+        FinishedReplaces done = FinishCutOffReplaces(other);
+        if (row.end == End::kFollowed) {
+            EXPECT_EQ(done.finished.size(), 1u);
+            EXPECT_TRUE(done.lost.empty());
+            EXPECT_EQ(Contents(other), longer);
+            EXPECT_EQ(Names(moved), std::set<std::string>{"job.vlx"});
+            EXPECT_EQ(Names(index), std::set<std::string>{});
+            continue;
+        }
+        if (row.end == End::kTidied) {
+            EXPECT_TRUE(done.Empty());
+            EXPECT_EQ(Names(index), std::set<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(done.lost.size(), 1u);
+        EXPECT_EQ(done.lost[0].file, other);
+        EXPECT_EQ(done.lost[0].record.parent_path(), root / "p/a");
+        EXPECT_TRUE(done.finished.empty());
+        EXPECT_EQ(Contents(other), half);
+        const std::string told = FinishedReplacesText(done);
+        EXPECT_NE(told.find("A save written over \"" + other.string() + "\" in place was cut off"),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("is no longer there"), std::string::npos) << told;
+        // Said again at every open until it is settled.
+        EXPECT_EQ(FinishCutOffReplaces(other).lost.size(), 1u);
+        switch (row.end) {
+            case End::kByItsNewName:
+                EXPECT_EQ(FinishCutOffReplaces(moved / "job.vlx").finished.size(), 1u);
+                EXPECT_EQ(Contents(other), longer);
+                EXPECT_EQ(Names(moved), std::set<std::string>{"job.vlx"});
+                break;
+            case End::kWrittenWhole: {
+                AtomicFileWriter writer;
+                std::string error;
+                ASSERT_TRUE(writer.Open(other, &error)) << error;
+                EXPECT_EQ(writer.Finished().lost.size(), 1u);
+                writer.Write("third");
+                ASSERT_TRUE(writer.Commit(&error)) << error;
+                EXPECT_EQ(Contents(moved / "job.vlx"), "third");
+                break;
+            }
+            case End::kTakenAsItStands:
+                ForgetLostReplaces(done);
+                EXPECT_EQ(Contents(other), half);
+                break;
+            default:
+                break;
+        }
+        EXPECT_EQ(Names(index), std::set<std::string>{});
+        EXPECT_TRUE(FinishCutOffReplaces(other).Empty());
     }
-    fs::rename(File("a"), File("b"));
-    AtomicFileWriter next;
-    ASSERT_TRUE(next.Open(File("c") / "job.vlx", &error)) << error;
-    EXPECT_EQ(next.Finished().finished.size(), 1u);
-    EXPECT_EQ(Contents(File("c") / "job.vlx"), kNewBytes);
+}
+
+// Two copies of the program at once: one saves a file with two names in
+// place over and over while the other opens files through the index (whose
+// tidying removes pointers a killed writer left half-made). A pointer the
+// tidying takes in the moment between its making and its writer's lock is
+// written again: no save fails for it.
+TEST_F(ReplacedFileKeeps, SavesInPlaceHoldWhileAnotherCopyTidiesTheIndex) {
+    const fs::path job = File("job.vlx");
+    Put(job, kOldBytes);
+    ASSERT_EQ(::link(job.c_str(), File("other.vlx").c_str()), 0);
+    std::atomic<bool> done{false};
+    int tidyings = 0;
+    std::thread other([&] {
+        while (!done.load()) {
+            FinishCutOffReplaces(File("other.vlx"));
+            ++tidyings;
+        }
+    });
+    int failed = 0;
+    std::string error;
+    for (int i = 0; i < 400; ++i)
+        if (!ReplaceFileContents(job, kNewBytes + std::to_string(i), &error)) ++failed;
+    done = true;
+    other.join();
+    EXPECT_EQ(failed, 0) << error;
+    EXPECT_GT(tidyings, 0);
+    EXPECT_EQ(Contents(File("other.vlx")), kNewBytes + "399");
 }
 
 // The user's own index that a file written in place leaves its pointer in
