@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <set>
@@ -336,12 +337,17 @@ int Unlink(const fs::path& path) { return Ops().Unlink(path.c_str()); }
 // letters; the descriptor (read and write), or -1 with `err` set. The file
 // is locked while its descriptor is open: a clean-up of another process
 // leaves a file in use alone.
+// `beforeMaking` is told each name's letters before a file of that name
+// is made.
 int MakeTemporaryFile(const fs::path& target, const std::string& prefix, mode_t mode,
-                      fs::path& made, int& err) {
+                      fs::path& made, int& err,
+                      const std::function<void(const std::string&)>& beforeMaking = {}) {
     const fs::path folder = target.parent_path();
     err = EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = folder / (prefix + RandomSuffix());
+        const std::string letters = RandomSuffix();
+        if (beforeMaking) beforeMaking(letters);
+        fs::path candidate = folder / (prefix + letters);
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             (void)::flock(fd, LOCK_EX | LOCK_NB);
@@ -607,6 +613,61 @@ void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& reco
     for (const fs::path& pointer : IndexPointers(entries, record)) Unlink(pointer);
 }
 
+// A writer over a file with names in other folders leaves a mark in the
+// index before it makes its first file beside its target, naming that
+// target ("<dev>-<ino>-" and its temporary file's letters, then ".w"):
+// killed before its record was made, its files are then found and removed
+// by the next open or writer through any name of the file, not only
+// through the one that wrote them. The mark is locked while the temporary
+// file is being made (and that file while its writer lives).
+constexpr std::string_view kWriterMark = ".w";
+
+// The mark for a writer of `target` (known by `dev` and `ino`) whose
+// temporary file takes `letters`, locked: its descriptor, or -1 where the
+// index cannot be written (nothing but the tidying by other names is
+// lost).
+int MarkWriter(dev_t dev, ino_t ino, const fs::path& target, const std::string& letters, fs::path& mark) {
+    const fs::path folder = ReplaceIndexFolder();
+    std::error_code ec;
+    const fs::path full = fs::absolute(target, ec);
+    if (folder.empty() || ec) return -1;
+    fs::create_directories(folder, ec);
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    mark = folder / (IndexKey(dev, ino) + letters + std::string(kWriterMark));
+    const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        mark.clear();
+        return -1;
+    }
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    // Not through the seam: the mark is no part of the replace.
+    const std::string text = full.string() + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        ::unlink(mark.c_str());
+        ::close(fd);
+        mark.clear();
+        return -1;
+    }
+    return fd;
+}
+
+// A writer's mark met by the tidying: while the writer lives it is left;
+// once it was killed, what it left beside its target goes (a replace it
+// recorded keeps its files for its finishing) and so does the mark.
+void TidyWriterMark(const fs::path& mark, const std::string& letters) {
+    if (InUse(mark)) return;
+    std::string text;
+    if (ReadFile(mark, text) && !text.empty() && text.back() == '\n') {
+        text.pop_back();
+        const fs::path target = text;
+        if (target.is_absolute() && InUse(target.parent_path() / (TempPrefix(target) + letters))) return;
+        struct stat folder;
+        if (target.is_absolute() && ::stat(target.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+            RemoveStaleTemporaryFiles(target);
+    }
+    Unlink(mark);
+}
+
 std::optional<std::vector<RecordEntry>> ReadRecord(const fs::path& path);
 
 // Whether the record at `record` (a plain file on the device of `info`)
@@ -686,6 +747,10 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<Lost
         const std::string_view rest = std::string_view(name).substr(key.size() + kSuffixLength);
         if (rest == kPointerPartial) {
             if (!InUse(it->path())) Unlink(it->path());
+            continue;
+        }
+        if (rest == kWriterMark) {
+            TidyWriterMark(it->path(), name.substr(key.size(), kSuffixLength));
             continue;
         }
         if (!rest.empty()) continue;
@@ -772,9 +837,18 @@ void DropRecord(int fd, const fs::path& record) {
 
 AtomicFileWriter::~AtomicFileWriter() { Discard(); }
 
+// The index's mark of this writer (see MarkWriter) goes once its files
+// beside the target are gone or recorded.
+void AtomicFileWriter::DropWriterMark(int markFd) {
+    if (!m_mark.empty()) ::unlink(m_mark.c_str());
+    m_mark.clear();
+    if (markFd >= 0) ::close(markFd);
+}
+
 void AtomicFileWriter::Discard() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    DropWriterMark();
     // The copy of the old bytes first: a crash between the two leaves only
     // new bytes without their partner, which the clean-up removes.
     DropKeptCopy();
@@ -867,7 +941,18 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     // A new file gets 0644 less the umask; an old file's owner and bits are
     // set below, after the file is ours alone.
     int err = 0;
-    m_fd = MakeTemporaryFile(m_target, TempPrefix(m_target), exists ? 0600 : 0644, m_temp, err);
+    // A file with other names, maybe in other folders: the index is told
+    // of this writer before its first file is made beside the target.
+    int markFd = -1;
+    const auto markFirst = [&](const std::string& letters) {
+        DropWriterMark(markFd);
+        markFd = MarkWriter(info.st_dev, info.st_ino, m_target, letters, m_mark);
+    };
+    m_fd = MakeTemporaryFile(m_target, TempPrefix(m_target), exists ? 0600 : 0644, m_temp, err,
+                             exists && info.st_nlink > 1 ? std::function<void(const std::string&)>(markFirst)
+                                                         : nullptr);
+    // The temporary file, locked while it lives, now stands for the writer.
+    if (markFd >= 0) ::close(markFd);
     if (m_fd < 0) {
         Fail("cannot make a temporary file", err);
         return SetError(error, m_error);
@@ -1060,6 +1145,7 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     for (AtomicFileWriter* w : writers) w->DropNewBytes();
     DropRecord(recordFd, record);
     UnindexRecord(entries, record);
+    for (AtomicFileWriter* w : writers) w->DropWriterMark();
     // A write cut off whose record was lost is written over whole now.
     for (AtomicFileWriter* w : writers) ForgetLostReplaces(w->m_finished);
     return true;

@@ -197,6 +197,7 @@ private:
     bool CommitPrepared();
     void DropNewBytes();
     void DropKeptCopy();
+    void DropWriterMark(int markFd = -1);
     void Discard();
 
     std::filesystem::path m_target;  // the file renamed over (links followed)
@@ -210,6 +211,7 @@ private:
     ino_t m_newIno = 0;            // the temporary file's inode
     bool m_leftForRecovery = false;  // its new bytes and record stay for the next writer
     FinishedReplaces m_finished;
+    std::filesystem::path m_mark;  // the index's mark of this writer (a file with other names)
     off_t m_reservedFrom = -1;     // the target's length before room was taken
     std::string m_buffer;
     std::string m_error;

@@ -617,11 +617,15 @@ void CrashSafetyTest::KilledSavesOpenedByTurnsUnderTwoNames(const fs::path& othe
         EXPECT_LE(now, stations + 1);
         finishedAtOpen = finishedAtOpen || (!finished && now == stations + 1);
         stations = now;
-        // A save cut off before its record leaves its unfinished bytes
-        // beside the name that saved it, for the next open there (below).
-        for (const fs::path& folder : {by.first}) {
+        // Nothing a save of the job file cut off left stays beside either
+        // of its names, also when it was cut off before its record was
+        // made; nor anything of the other files of the name opened. (The
+        // working copy and the other files of the name that saved are its
+        // own, cleared at its next open, below.)
+        for (const fs::path& folder : {m_folder, otherFolder}) {
             for (const auto& entry : fs::directory_iterator(folder)) {
                 const std::string name = entry.path().filename().string();
+                if (folder != by.first && name.find(".vlx.") == std::string::npos) continue;
                 EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
                 EXPECT_EQ(name.find(".old-"), std::string::npos) << name;
                 EXPECT_EQ(name.find(".rec-"), std::string::npos) << name;

@@ -759,6 +759,46 @@ TEST_F(ReplacedFileKeeps, ACutOffWriteFollowsItsRecordWhereverItsFolderWent) {
     }
 }
 
+// A file with names in a and c, written over in place through a and
+// killed at each call in turn, then opened through c (finishing what was
+// recorded) or written through c: every name holds one whole generation,
+// and nothing the killed writer made stays beside either name or in the
+// index, also where it was killed before its record was made.
+TEST_F(ReplacedFileKeeps, AWriterKilledThroughOneNameLeavesNothingOnceAnotherOpensIt) {
+    const fs::path root = m_folder.path();
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    const fs::path first = root / "a" / "job.vlx";
+    const fs::path other = root / "c" / "job.vlx";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    for (const bool byWriter : {false, true}) {
+        SCOPED_TRACE(byWriter ? "written through c" : "opened through c");
+        bool finished = false;
+        for (int kill = 1; !finished; ++kill) {
+            SCOPED_TRACE(kill);
+            ASSERT_LT(kill, 400) << "the write never finished";
+            for (const char* folder : {"a", "c"}) fs::remove_all(root / folder);
+            fs::remove_all(index);
+            fs::create_directories(root / "a");
+            fs::create_directories(root / "c");
+            Put(first, kOldBytes);
+            ASSERT_EQ(::link(first.c_str(), other.c_str()), 0);
+            finished = ::RunKilledAt(kill, 64, [&] { return ReplaceFileContents(first, longer); });
+            if (byWriter) {
+                ASSERT_TRUE(ReplaceFileContents(other, "third"));
+                EXPECT_EQ(Contents(first), "third");
+            } else {
+                FinishCutOffReplaces(other);
+                const std::string now = Contents(other);
+                EXPECT_TRUE(now == kOldBytes || now == longer) << now.size();
+                if (finished) EXPECT_EQ(now, longer);
+            }
+            EXPECT_EQ(Names(root / "a"), std::set<std::string>{"job.vlx"});
+            EXPECT_EQ(Names(root / "c"), std::set<std::string>{"job.vlx"});
+            EXPECT_EQ(Names(index), std::set<std::string>{});
+        }
+    }
+}
+
 // Two copies of the program at once: one saves a file with two names in
 // place over and over while the other opens files through the index (whose
 // tidying removes pointers a killed writer left half-made). A pointer the
