@@ -394,6 +394,22 @@ std::string CopyKeptQuestion(const fs::path& job, const CutOffWrite& write) {
                   PathText(write.oldBytes).c_str(), PathText(job).c_str());
 }
 
+// Whether `job` is what a write of `newBytes` over `oldBytes` in place
+// leaves when it is cut off: the new bytes up to some point and the old
+// ones after it, with whatever the room taken for the new bytes held past
+// the old end. A job file that is not (saved since by another name, or put
+// there from outside) holds later work that the copies must not replace.
+bool LeftByACutOffWrite(const std::string& job, const std::string& oldBytes,
+                        const std::string& newBytes) {
+    if (job.size() > std::max(oldBytes.size(), newBytes.size())) return false;
+    const size_t common = std::min(job.size(), newBytes.size());
+    size_t written = 0;
+    while (written < common && job[written] == newBytes[written]) ++written;
+    const size_t oldEnd = std::min(job.size(), oldBytes.size());
+    return written >= oldEnd ||
+           job.compare(written, oldEnd - written, oldBytes, written, oldEnd - written) == 0;
+}
+
 // Puts `chosen` in place of the job file; both copies go only once it is
 // there. A failure is named with every copy, which all stay.
 bool SettleOn(const fs::path& job, const fs::path& chosen, const CutOffWrite& write) {
@@ -482,8 +498,11 @@ RestoreOutcome SettleCutOffSaves(Workspace& ws) {
             continue;
         }
         // Not begun (the job file as before), or done: only the tidying
-        // was cut off.
-        if (jobRead && (jobBytes == newBytes || jobBytes == oldBytes)) {
+        // was cut off. A save cut off before its record never began to
+        // write over the job file, which may have been saved whole since
+        // by another of its names: that later work is kept.
+        if (jobRead && (jobBytes == newBytes || jobBytes == oldBytes ||
+                        !LeftByACutOffWrite(jobBytes, oldBytes, newBytes))) {
             RemoveCopies(write);
             continue;
         }

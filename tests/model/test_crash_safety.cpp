@@ -414,6 +414,58 @@ TEST_F(CrashSafetyTest, KilledWhileASaveWritesOverTheJobFileTheNextOpenUnderAnyN
     KilledSavesOpenedByTurnsUnderTwoNames(m_temp.path() / "handed");
 }
 
+// A save by the job's first name is killed at each call in turn. The job is
+// then opened by its second name in another folder, given more work and
+// closed (saved). The next open by the first name keeps that work whatever
+// the cut-off save left beside that name, asks nothing, and leaves nothing
+// of the cut-off save beside either name; both names hold the same bytes.
+TEST_F(CrashSafetyTest, WorkSavedByAnotherNameAfterACutOffSaveStaysWhenTheFirstNameOpens) {
+    const fs::path other = m_temp.path() / "handed";
+    fs::create_directories(other);
+    SavedJob(600);
+    ASSERT_EQ(::link(Job(".vlx").c_str(), (other / "HANDED.vlx").c_str()), 0);
+    const auto leftIn = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name[0] == '.' && name.find(".lock") == std::string::npos) names.push_back(name);
+        }
+        return names;
+    };
+    bool finished = false;
+    for (int kill = 1; !finished; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_LT(kill, 400) << "the save never finished";
+        const std::string cut = "K" + std::to_string(kill), later = "L" + std::to_string(kill);
+        UseJob("ABC");
+        finished = RunKilledAt(0, 2048, [&] {
+            if (m_ws.OpenJob() != 1) return false;
+            AddStation(cut);
+            FailingFileOps ops;
+            ops.maxWriteBytes = 2048;
+            ops.killAtCall = kill;
+            SetFileOpsForTesting(&ops);
+            return m_ws.SaveJob() == 1;
+        });
+        std::string byFolder = (other / "x").string();
+        m_ws.SetJobFolderFromPath(byFolder);
+        m_ws.SetJobName("HANDED");
+        const int opened = OpenedWithoutAQuestion();
+        ASSERT_GE(opened, 0);
+        const bool hadCut = theMapObj()->FindStation(cut) != nullptr;
+        AddStation(later);
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        UseJob("ABC");
+        EXPECT_EQ(OpenedWithoutAQuestion(), opened + 1);
+        EXPECT_NE(theMapObj()->FindStation(later), nullptr);
+        EXPECT_EQ(theMapObj()->FindStation(cut) != nullptr, hadCut);
+        EXPECT_EQ(leftIn(m_folder), std::vector<std::string>{});
+        EXPECT_EQ(leftIn(other), std::vector<std::string>{});
+        ASSERT_EQ(m_ws.CloseJob(), 1);
+        EXPECT_EQ(Read(other / "HANDED.vlx"), Read(Job(".vlx")));
+    }
+}
+
 // A job file with a second name: a hard link beside it or in another
 // folder, or a symbolic link in another folder (to a file with one name, so
 // saved by rename, or with two, so written over in place). A save by one

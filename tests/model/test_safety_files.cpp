@@ -405,9 +405,10 @@ const char* const kOldCopy = ".ABC.vlx.old-abcd1234";
 
 // The copies a cut-off write in place of an earlier version left beside
 // the job file (no record): its new bytes were whole before it touched the
-// job file, so a job file that holds neither copy is given the job as
-// saved without a question; a job file that holds one whole keeps it; the
-// copies go then and only then. A copy of the old bytes alone (a write
+// job file, so a job file that the write left part new, part old is given
+// the job as saved without a question; a job file that holds one copy
+// whole, or later work of its own, keeps it; the copies go then and only
+// then. A copy of the old bytes alone (a write
 // that could not put them back) is offered.
 TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheNewestWholeCopy) {
     const std::string before = Bytes(900, 'o'), saved = Bytes(1200, 'n');
@@ -429,6 +430,13 @@ TEST_F(JobFileTest, ACutOffSaveOverTheJobFileIsSettledOnTheNewestWholeCopy) {
         {"written, only the clean-up cut off", saved, true, {}, "", saved},
         {"half written", half, true, {}, cutOff, saved},
         {"not begun", before, true, {}, "", before},
+        // Cut off before its record, the save never wrote over the file,
+        // which was saved since by another of its names: that work stays.
+        {"saved since, whole", Bytes(950, 'w'), true, {}, "", Bytes(950, 'w')},
+        {"saved since, beginning as the cut save did", Bytes(600, 'n') + Bytes(500, 'w'), true, {},
+         "", Bytes(600, 'n') + Bytes(500, 'w')},
+        {"saved since, longer than either copy", Bytes(1300, 'w'), true, {}, "", Bytes(1300, 'w')},
+        {"cut short after the new bytes began", Bytes(400, 'n'), true, {}, cutOff, saved},
         {"old copy alone, put back", half, false, {kYes}, alone, before},
         {"old copy alone, declined", half, false, {kNo}, alone, half},
         {"old copy alone, equal to the job file", before, false, {}, "", before},
