@@ -1630,6 +1630,10 @@ FinishedReplaces FinishCutOffReplaces(const fs::path& file) {
             if (std::find(records.begin(), records.end(), record) == records.end())
                 records.push_back(record);
     for (LostReplace& gone : lost) {
+        // Found here, beside this name, where its folder went.
+        if (std::any_of(records.begin(), records.end(),
+                        [&](const fs::path& r) { return r.filename() == gone.record.filename(); }))
+            continue;
         gone.file = replaced;
         done.lost.push_back(std::move(gone));
     }

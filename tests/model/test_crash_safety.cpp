@@ -764,8 +764,13 @@ TEST_F(CrashSafetyTest, AJobWhoseCutOffSaveLeftWithItsFolderIsOpenedOnlyWhenTheU
             std::string farFolder = (far / "x").string();
             m_ws.SetJobFolderFromPath(farFolder);
             m_messages.m_calls.clear();
+            m_messages.m_answers = {};
             ASSERT_EQ(m_ws.OpenJob(), 1);
             EXPECT_EQ(theMapObj()->GetStations().size(), 405u);
+            ASSERT_EQ(m_messages.m_calls.size(), 1u);
+            EXPECT_NE(m_messages.m_calls[0].kind, RecordedMessage::Kind::Question) << m_messages.m_calls[0].text;
+            EXPECT_EQ(m_messages.m_calls[0].text.rfind("The program stopped before it had finished replacing", 0), 0u)
+                << m_messages.m_calls[0].text;
             ASSERT_EQ(m_ws.CloseJob(), 1);
             EXPECT_TRUE(fs::is_empty(index));
             UseJob("ABC");

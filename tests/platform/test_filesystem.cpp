@@ -732,11 +732,14 @@ TEST_F(ReplacedFileKeeps, ACutOffWriteFollowsItsRecordWhereverItsFolderWent) {
         // Said again at every open until it is settled.
         EXPECT_EQ(FinishCutOffReplaces(other).lost.size(), 1u);
         switch (row.end) {
-            case End::kByItsNewName:
-                EXPECT_EQ(FinishCutOffReplaces(moved / "job.vlx").finished.size(), 1u);
+            case End::kByItsNewName: {
+                const FinishedReplaces there = FinishCutOffReplaces(moved / "job.vlx");
+                EXPECT_EQ(there.finished.size(), 1u);
+                EXPECT_TRUE(there.lost.empty());
                 EXPECT_EQ(Contents(other), longer);
                 EXPECT_EQ(Names(moved), std::set<std::string>{"job.vlx"});
                 break;
+            }
             case End::kWrittenWhole: {
                 AtomicFileWriter writer;
                 std::string error;
