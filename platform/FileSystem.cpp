@@ -914,7 +914,6 @@ bool AtomicFileWriter::Open(const fs::path& target, std::string* error) {
     // A replace of this file cut off before is finished first, and what
     // an earlier writer left of its own is tidied.
     m_finished = FinishCutOffReplacesAndTell(m_target);
-    RemoveStaleTemporaryFiles(m_target);
 
     struct stat info;
     bool exists = false;
@@ -1691,6 +1690,9 @@ void ForgetLostReplaces(const FinishedReplaces& done) {
 
 FinishedReplaces FinishCutOffReplacesAndTell(const fs::path& file) {
     FinishedReplaces done = FinishCutOffReplaces(file);
+    // What a writer killed before its record left beside it goes too, so
+    // that a file only read from now on keeps nothing hidden.
+    RemoveStaleTemporaryFiles(file);
     const std::string told = FinishedReplacesText(done);
     if (told.empty()) return done;
     // A replace that could not be finished is found again by every later

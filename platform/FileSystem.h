@@ -92,7 +92,8 @@ FinishedReplaces FinishCutOffReplacesIn(const std::filesystem::path& folder);
 std::string FinishedReplacesText(const FinishedReplaces& done);
 // For a reader of a file no writer has opened yet in this run (the
 // settings, the profile at start): finishes the replaces of `file` cut
-// off before, as a writer's Open does, and tells the user what was done.
+// off before and removes what writers killed before their record left
+// beside it, as a writer's Open does, and tells the user what was done.
 FinishedReplaces FinishCutOffReplacesAndTell(const std::filesystem::path& file);
 // Drops the index's notes of the lost writes in `done`, once the user has
 // chosen to take their files as they stand, or they have been written

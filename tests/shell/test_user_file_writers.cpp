@@ -47,6 +47,9 @@ struct UserFileWriter {
     std::function<fs::path()> file;
     std::string before;
     std::function<void(int n)> run;
+    // What the next start does with it before any write: reads it (none:
+    // nothing reads it then).
+    std::function<void()> read = nullptr;
 };
 
 std::vector<UserFileWriter> EveryUserFileWriter() {
@@ -67,7 +70,8 @@ std::vector<UserFileWriter> EveryUserFileWriter() {
         {"profile",
          [] { return fs::path(Profile::FilePath().toStdString()); },
          "[Recent%20File%20List]\nFile1=/jobs/ABC.vlx\n",
-         [](int n) { Profile::SaveBarState(QByteArray(9000, static_cast<char>('a' + n))); }},
+         [](int n) { Profile::SaveBarState(QByteArray(9000, static_cast<char>('a' + n))); },
+         [] { Profile::LoadRecentFiles(); }},
         {"settings file",
          [] { return ThePaths().SettingsFile(); },
          "",
@@ -82,6 +86,11 @@ std::vector<UserFileWriter> EveryUserFileWriter() {
              workspace.SetJobOpenFlag(1);
              workspace.SetJobInfo(std::make_unique<JobInfo>());
              workspace.WriteSettings();
+         },
+         [] {
+             FakeMessageService messages;
+             Workspace workspace;
+             workspace.ReadSettings();
          }},
     };
 }
@@ -136,12 +145,27 @@ TEST(UserFileWriters, KilledAnywhereTheNextRunWritesItsGenerationWhole) {
             ASSERT_TRUE(run(0, 2));
             const std::string whole = Bytes(file);
             ASSERT_FALSE(whole.empty());
+            // The generation 1 whole, and the file as it is before it.
+            reset();
+            const std::string before = Bytes(file);
+            ASSERT_TRUE(run(0, 1));
+            const std::string cutOff = Bytes(file);
             bool finished = false;
             for (int kill = 1; !finished; ++kill) {
                 SCOPED_TRACE("killed at call " + std::to_string(kill));
                 ASSERT_LT(kill, 400) << "the writer never ran to its end";
                 reset();
                 finished = run(kill, 1);
+                // The next start reads it first: the generation before or
+                // the one cut off, whole, and nothing of the cut-off write
+                // stays even if nothing writes it again.
+                if (writer.read) {
+                    writer.read();
+                    const std::string read = Bytes(file);
+                    EXPECT_TRUE(read == (writer.before.empty() ? before : writer.before) || read == cutOff)
+                        << read.size();
+                    EXPECT_EQ(Left(config), std::vector<std::string>{});
+                }
                 ASSERT_TRUE(run(0, 2));
                 EXPECT_EQ(Bytes(file), whole);
                 if (secondName) {
