@@ -671,14 +671,20 @@ void TidyWriterMark(const fs::path& mark, const std::string& letters) {
 std::optional<std::vector<RecordEntry>> ReadRecord(const fs::path& path);
 
 // Whether the record at `record` (a plain file on the device of `info`)
-// lists a write in place over the file of `info`.
+// lists a write in place over the file of `info` through a name that is
+// still one of that file's. A copy of the moved folder holds a copy of the
+// record beside a copy of the file, and a record someone put beside a file
+// of his own may name the file's inode: neither is the file's.
 bool RecordWritesOver(const fs::path& record, const struct stat& info) {
     struct stat found;
     if (::lstat(record.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_dev != info.st_dev)
         return false;
     const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
     return entries && std::any_of(entries->begin(), entries->end(), [&](const RecordEntry& e) {
-               return e.inPlace && e.dev == info.st_dev && e.oldIno == info.st_ino;
+               struct stat target;
+               return e.inPlace && e.dev == info.st_dev && e.oldIno == info.st_ino &&
+                      ::lstat(e.target.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+                      target.st_dev == info.st_dev && target.st_ino == info.st_ino;
            });
 }
 

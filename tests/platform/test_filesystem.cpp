@@ -622,6 +622,30 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     EXPECT_EQ(Contents(job), "third");
 }
 
+namespace {
+
+// A write in place over `named` (a file with other names, made again by
+// `fresh` before each try) cut off once part of `bytes` are over the file
+// and putting the old bytes back fails too: the file as that leaves it.
+std::string CutOffHalfWay(const std::function<void()>& fresh, const fs::path& named, const std::string& bytes) {
+    for (int failFrom = 1; failFrom < 400; ++failFrom) {
+        fresh();
+        FailingFileOps ops;
+        ops.maxWriteBytes = 16;
+        ops.failWritesFrom = failFrom;
+        {
+            ScopedFileOps scoped(&ops);
+            ReplaceFileContents(named, bytes);
+        }
+        const std::string half = Contents(named);
+        if (half != kOldBytes && half != bytes && Names(named.parent_path()).size() == 4) return half;
+    }
+    ADD_FAILURE() << "no write was cut off over the file";
+    return {};
+}
+
+}  // namespace
+
 // A write in place cut off half-way through a name in p/a, then that
 // folder renamed, moved or removed: an open through the file's name in c
 // follows the record to where its folder has gone; where it cannot be
@@ -683,25 +707,16 @@ TEST_F(ReplacedFileKeeps, ACutOffWriteFollowsItsRecordWhereverItsFolderWent) {
         SCOPED_TRACE(row.what);
         // Cut off once part of the new bytes are over the file and putting
         // the old ones back fails too.
-        std::string half;
-        for (int failFrom = 1;; ++failFrom) {
-            ASSERT_LT(failFrom, 400) << "no write was cut off over the file";
-            for (const char* folder : {"p", "q", "c", "x"}) fs::remove_all(root / folder);
-            fs::remove_all(index);
-            fs::create_directories(root / "p/a");
-            fs::create_directories(root / "c");
-            Put(root / "p/a/job.vlx", kOldBytes);
-            ASSERT_EQ(::link((root / "p/a/job.vlx").c_str(), other.c_str()), 0);
-            FailingFileOps ops;
-            ops.maxWriteBytes = 16;
-            ops.failWritesFrom = failFrom;
-            {
-                ScopedFileOps scoped(&ops);
-                ReplaceFileContents(root / "p/a/job.vlx", longer);
-            }
-            half = Contents(other);
-            if (half != kOldBytes && half != longer && Names(root / "p/a").size() == 4) break;
-        }
+        const std::string half = CutOffHalfWay(
+            [&] {
+                for (const char* folder : {"p", "q", "c", "x"}) fs::remove_all(root / folder);
+                fs::remove_all(index);
+                fs::create_directories(root / "p/a");
+                fs::create_directories(root / "c");
+                Put(root / "p/a/job.vlx", kOldBytes);
+                ASSERT_EQ(::link((root / "p/a/job.vlx").c_str(), other.c_str()), 0);
+            },
+            root / "p/a/job.vlx", longer);
         ASSERT_EQ(Names(index).size(), 1u);
         const fs::path moved = row.move();
 
@@ -795,6 +810,69 @@ TEST_F(ReplacedFileKeeps, AWriterKilledThroughOneNameLeavesNothingOnceAnotherOpe
             EXPECT_EQ(Names(root / "a"), std::set<std::string>{"job.vlx"});
             EXPECT_EQ(Names(root / "c"), std::set<std::string>{"job.vlx"});
             EXPECT_EQ(Names(index), std::set<std::string>{});
+        }
+    }
+}
+
+// Where the renamed folder is looked for, only a record lying beside a
+// name the file still has is followed: not a copy of the folder (its
+// record names a copy of the file), nor another user's folder beside it
+// holding a record of that name over a file of its own. Neither is touched,
+// and the write stays one that may be cut off half-way.
+TEST_F(ReplacedFileKeeps, AMovedRecordIsFollowedOnlyBesideANameOfTheFile) {
+    const fs::path p = File("p");
+    const fs::path other = File("c") / "job.vlx";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const auto fresh = [&] {
+        for (const fs::path& folder : {p, File("c")}) fs::remove_all(folder);
+        fs::remove_all(ThePaths().ConfigDir() / "replaces");
+        fs::create_directories(p / "a");
+        fs::create_directories(File("c"));
+        Put(p / "a/job.vlx", kOldBytes);
+        ASSERT_EQ(::link((p / "a/job.vlx").c_str(), other.c_str()), 0);
+    };
+    enum class Beside { kCopyOnly, kCopyAndRenamed, kAnotherUsers };
+    for (const Beside beside : {Beside::kCopyOnly, Beside::kCopyAndRenamed, Beside::kAnotherUsers}) {
+        SCOPED_TRACE(static_cast<int>(beside));
+        if (beside == Beside::kAnotherUsers && ::geteuid() != 0) continue;  // files given away
+        const std::string half = CutOffHalfWay(fresh, p / "a/job.vlx", longer);
+        fs::path record;
+        for (const std::string& name : Names(p / "a"))
+            if (name.find(".rec-") != std::string::npos) record = p / "a" / name;
+        const fs::path kept = p / "a2";
+        if (beside == Beside::kAnotherUsers) {
+            // Its own file under the job's name, the record's name, and the
+            // files a record names.
+            fs::create_directories(kept);
+            const std::string letters = record.filename().string().substr(record.filename().string().size() - 8);
+            Put(kept / "job.vlx", "its own");
+            Put(kept / record.filename(), Contents(record));
+            Put(kept / (".job.vlx.tmp-" + letters), "not the job");
+            Put(kept / (".job.vlx.old-" + letters), "not the job");
+            for (const auto& entry : fs::directory_iterator(kept))
+                ASSERT_EQ(::lchown(entry.path().c_str(), 4321, 4321), 0);
+            ASSERT_EQ(::chown(kept.c_str(), 4321, 4321), 0);
+        } else {
+            fs::copy(p / "a", kept, fs::copy_options::recursive);
+        }
+        const std::set<std::string> keptNames = Names(kept);
+        const std::string keptJob = Contents(kept / "job.vlx");
+        if (beside == Beside::kCopyAndRenamed)
+            fs::rename(p / "a", p / "b");
+        else
+            fs::remove_all(p / "a");
+
+        const FinishedReplaces done = FinishCutOffReplaces(other);
+        EXPECT_EQ(Names(kept), keptNames);
+        EXPECT_EQ(Contents(kept / "job.vlx"), keptJob);
+        if (beside == Beside::kCopyAndRenamed) {
+            EXPECT_TRUE(done.lost.empty());
+            EXPECT_EQ(Contents(other), longer);
+            EXPECT_EQ(Names(p / "b"), std::set<std::string>{"job.vlx"});
+        } else {
+            EXPECT_EQ(done.lost.size(), 1u) << FinishedReplacesText(done);
+            EXPECT_TRUE(done.unchanged.empty());
+            EXPECT_EQ(Contents(other), half);
         }
     }
 }
