@@ -877,6 +877,58 @@ TEST_F(ReplacedFileKeeps, AMovedRecordIsFollowedOnlyBesideANameOfTheFile) {
     }
 }
 
+// A whole file never looks like one a lost record may have left half
+// written: a write through a killed at each call, or the finishing of a
+// cut-off write through the folder a was renamed to killed at each call,
+// then the folder renamed (or left renamed) and the file opened through c:
+// no question, one whole generation, and once the renamed folder's name is
+// opened too, nothing left there or in the index.
+TEST_F(ReplacedFileKeeps, AKillBeforeTheFolderIsRenamedNeverLeavesAWholeFileLost) {
+    const fs::path root = m_folder.path();
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    const fs::path other = root / "c" / "job.vlx";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const auto fresh = [&] {
+        for (const char* folder : {"a", "b", "c"}) fs::remove_all(root / folder);
+        fs::remove_all(index);
+        fs::create_directories(root / "a");
+        fs::create_directories(root / "c");
+        Put(root / "a/job.vlx", kOldBytes);
+        ASSERT_EQ(::link((root / "a/job.vlx").c_str(), other.c_str()), 0);
+    };
+    for (const bool killedFinishing : {false, true}) {
+        SCOPED_TRACE(killedFinishing ? "the finishing killed" : "the writer killed");
+        bool ended = false;
+        for (int kill = 1; !ended; ++kill) {
+            SCOPED_TRACE(kill);
+            ASSERT_LT(kill, 400) << "never ran to its end";
+            if (!killedFinishing) {
+                fresh();
+                ended = ::RunKilledAt(kill, 64, [&] { return ReplaceFileContents(root / "a/job.vlx", longer); });
+                fs::rename(root / "a", root / "b");
+            } else {
+                CutOffHalfWay(fresh, root / "a/job.vlx", longer);
+                fs::rename(root / "a", root / "b");
+                ended = ::RunKilledAt(kill, 16, [&] {
+                    FinishCutOffReplaces(other);
+                    return true;
+                });
+            }
+            const FinishedReplaces done = FinishCutOffReplaces(other);
+            EXPECT_TRUE(done.lost.empty()) << FinishedReplacesText(done);
+            const std::string now = Contents(other);
+            if (killedFinishing)
+                EXPECT_EQ(now, longer);
+            else
+                EXPECT_TRUE(now == kOldBytes || now == longer) << now.size();
+            FinishCutOffReplaces(root / "b/job.vlx");
+            RemoveStaleTemporaryFiles(root / "b/job.vlx");
+            EXPECT_EQ(Names(root / "b"), std::set<std::string>{"job.vlx"});
+            EXPECT_EQ(Names(index), std::set<std::string>{});
+        }
+    }
+}
+
 // Two copies of the program at once: one saves a file with two names in
 // place over and over while the other opens files through the index (whose
 // tidying removes pointers a killed writer left half-made). A pointer the
