@@ -1539,18 +1539,23 @@ bool ChangedAfter(const struct timespec& changed, const struct timespec& than) {
 // Whether the target of `e` is as the replace recorded at `recorded` left
 // it: the same file, changed by nobody since the record was made (a
 // restore from a backup copied over it keeps the file but changes it), or
-// only by the write over it in place that was cut off.
+// only by the write over it in place that was cut off. A folder copied
+// (or moved to another disk, which copies it) after the write was cut off
+// holds a copy of the file beside copies of the record and of its new
+// bytes: the copy is taken as the file where it holds part of the new
+// bytes over the old ones, never where it holds the old bytes whole (a
+// file put back from a backup).
 bool AsTheReplaceLeftIt(const RecordEntry& e, const struct stat& recorded) {
     struct stat now;
     if (::lstat(e.target.c_str(), &now) != 0) return e.oldIno == 0 && !e.inPlace;
-    if (now.st_dev != e.dev || now.st_ino != e.oldIno) return false;
-    if (!ChangedAfter(now.st_ctim, recorded.st_mtim)) return true;
+    const bool same = now.st_dev == e.dev && now.st_ino == e.oldIno;
+    if (same && !ChangedAfter(now.st_ctim, recorded.st_mtim)) return true;
     if (!e.inPlace) return false;
     std::string target, old, made;
     if (!ReadFile(e.target, target) || !ReadFile(e.newBytes, made)) return false;
     // The kept copy goes only once the file has its new bytes.
     if (!e.kept.empty() && !ReadFile(e.kept, old)) old.clear();
-    return WrittenPartlyOver(target, old, made);
+    return WrittenPartlyOver(target, old, made) && (same || target != old);
 }
 
 void FinishRecord(const fs::path& record, FinishedReplaces& done) {

@@ -877,6 +877,40 @@ TEST_F(ReplacedFileKeeps, AMovedRecordIsFollowedOnlyBesideANameOfTheFile) {
     }
 }
 
+// A folder copied after a write in place through it was cut off (or moved
+// to another disk, which copies it), then opened by its name in the copy:
+// the copy is finished as the file would have been where it holds part of
+// the new bytes over the old; where it holds the old bytes whole (put back
+// from a backup) it is left as it is. Never are the only whole copies of
+// the new and old bytes removed from under a file left half written.
+TEST_F(ReplacedFileKeeps, ACopiedFolderFinishesTheCopyOfACutOffWrite) {
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const fs::path copy = File("disk2") / "a" / "job.vlx";
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "the old bytes put back" : "as copied");
+        CutOffHalfWay(
+            [&] {
+                for (const char* folder : {"a", "c", "disk2"}) fs::remove_all(File(folder));
+                fs::remove_all(ThePaths().ConfigDir() / "replaces");
+                fs::create_directories(File("a"));
+                fs::create_directories(File("c"));
+                Put(File("a/job.vlx"), kOldBytes);
+                ASSERT_EQ(::link(File("a/job.vlx").c_str(), File("c/job.vlx").c_str()), 0);
+            },
+            File("a/job.vlx"), longer);
+        fs::create_directories(File("disk2"));
+        fs::copy(File("a"), File("disk2/a"), fs::copy_options::recursive);
+        fs::remove_all(File("a"));
+        if (putBack) std::ofstream(copy, std::ios::binary | std::ios::trunc) << kOldBytes;
+
+        const FinishedReplaces done = FinishCutOffReplaces(copy);
+        EXPECT_EQ(Contents(copy), putBack ? kOldBytes : longer);
+        EXPECT_EQ(done.finished.size(), putBack ? 0u : 1u);
+        EXPECT_EQ(done.unchanged.size(), putBack ? 1u : 0u);
+        EXPECT_EQ(Names(copy.parent_path()), std::set<std::string>{"job.vlx"});
+    }
+}
+
 // A whole file never looks like one a lost record may have left half
 // written: a write through a killed at each call, or the finishing of a
 // cut-off write through the folder a was renamed to killed at each call,
