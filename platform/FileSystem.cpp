@@ -529,7 +529,11 @@ bool InUse(const fs::path& path) {
 // inode ("<dev>-<ino>-" and the record's letters), so that the next writer
 // or open by any name finds the record. Every pointer is whole and on disk
 // before its record takes its name, so a record found by its name is
-// found by every name of its files; the pointer goes after the record.
+// found by every name of its files. Once the files the record names are
+// gone, each pointer is renamed to "<name>.done" and the record goes, then
+// the pointer: one a crash leaves without its record is then known as done
+// even after the record's folder has moved, and one with its record still
+// tells every name to tidy it.
 fs::path ReplaceIndexFolder() {
     const fs::path& config = ThePaths().ConfigDir();
     return config.empty() ? config : config / "replaces";
@@ -609,8 +613,23 @@ int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record)
     return 0;
 }
 
+// A pointer whose replace is done, its record about to go (see above).
+constexpr std::string_view kPointerDone = ".done";
+
 void UnindexRecord(const std::vector<RecordEntry>& entries, const fs::path& record) {
-    for (const fs::path& pointer : IndexPointers(entries, record)) Unlink(pointer);
+    for (const fs::path& pointer : IndexPointers(entries, record)) {
+        Unlink(pointer);
+        // (Not through the seam: a crash here is one at the next call.)
+        ::unlink((pointer.string() + std::string(kPointerDone)).c_str());
+    }
+}
+
+// Marks the pointers of `record` done: the files it names are gone, and it
+// goes next (then UnindexRecord). Plain renames: the one that fails leaves
+// its pointer as it was, which is then removed after the record.
+void RetireIndexPointers(const std::vector<RecordEntry>& entries, const fs::path& record) {
+    for (const fs::path& pointer : IndexPointers(entries, record))
+        (void)::rename(pointer.c_str(), (pointer.string() + std::string(kPointerDone)).c_str());
 }
 
 // A writer over a file with names in other folders leaves a mark in the
@@ -671,14 +690,20 @@ void TidyWriterMark(const fs::path& mark, const std::string& letters) {
 std::optional<std::vector<RecordEntry>> ReadRecord(const fs::path& path);
 
 // Whether the record at `record` (a plain file on the device of `info`)
-// lists a write in place over the file of `info`.
+// lists a write in place over the file of `info` through a name that is
+// still one of that file's. A copy of the moved folder holds a copy of the
+// record beside a copy of the file, and a record someone put beside a file
+// of his own may name the file's inode: neither is the file's.
 bool RecordWritesOver(const fs::path& record, const struct stat& info) {
     struct stat found;
     if (::lstat(record.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_dev != info.st_dev)
         return false;
     const std::optional<std::vector<RecordEntry>> entries = ReadRecord(record);
     return entries && std::any_of(entries->begin(), entries->end(), [&](const RecordEntry& e) {
-               return e.inPlace && e.dev == info.st_dev && e.oldIno == info.st_ino;
+               struct stat target;
+               return e.inPlace && e.dev == info.st_dev && e.oldIno == info.st_ino &&
+                      ::lstat(e.target.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+                      target.st_dev == info.st_dev && target.st_ino == info.st_ino;
            });
 }
 
@@ -689,7 +714,12 @@ bool RecordWritesOver(const fs::path& record, const struct stat& info) {
 // missing folder: under that folder's other names, with the rest of the
 // old path, or the whole missing part moved into one of them. Only plain
 // folders on the file's own device, and a bounded number of them.
-fs::path MovedRecord(const fs::path& record, const struct stat& info) {
+// `unnamed` is the name of the record's temporary file: found there (made
+// by this user, its writer gone), the record never took its name, so its
+// writer was killed before it touched any file; `neverNamed` is then set.
+fs::path MovedRecord(const fs::path& record, const struct stat& info, const std::string& unnamed,
+                     bool& neverNamed) {
+    neverNamed = false;
     if (!record.is_absolute()) return {};
     const fs::path name = record.filename();
     // The missing part of the path, from the first folder not there.
@@ -721,8 +751,15 @@ fs::path MovedRecord(const fs::path& record, const struct stat& info) {
             child.st_dev != info.st_dev)
             continue;
         ++looked;
-        for (const fs::path& candidate : {it->path() / rest / name, it->path() / whole / name})
+        for (const fs::path& beside : {it->path() / rest, it->path() / whole}) {
+            const fs::path candidate = beside / name;
             if (candidate != record && RecordWritesOver(candidate, info)) return candidate;
+            struct stat partial;
+            if (!unnamed.empty() && ::lstat((beside / unnamed).c_str(), &partial) == 0 &&
+                S_ISREG(partial.st_mode) && partial.st_dev == info.st_dev &&
+                partial.st_uid == ::geteuid() && !InUse(beside / unnamed))
+                neverNamed = true;
+        }
     }
     return {};
 }
@@ -753,6 +790,18 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<Lost
             TidyWriterMark(it->path(), name.substr(key.size(), kSuffixLength));
             continue;
         }
+        if (rest == kPointerDone) {
+            // Its replace is done: its record, where it is still there,
+            // only has to go (finishing it does that, and drops this).
+            std::string text;
+            struct stat recordInfo;
+            if (ReadFile(it->path(), text) && !text.empty() && text.back() == '\n' &&
+                ::lstat(text.substr(0, text.size() - 1).c_str(), &recordInfo) == 0)
+                records.push_back(text.substr(0, text.size() - 1));
+            else
+                Unlink(it->path());
+            continue;
+        }
         if (!rest.empty()) continue;
         std::string text;
         if (!ReadFile(it->path(), text) || text.empty() || text.back() != '\n') continue;
@@ -771,20 +820,25 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<Lost
             partial.compare(partial.size() - kSuffixLength - mark.size(), mark.size(), mark) == 0) {
             partial.replace(partial.size() - kSuffixLength - mark.size(), mark.size(), ".tmp-");
             if (InUse(record.parent_path() / partial)) continue;
+        } else {
+            partial.clear();
         }
         // Named meanwhile.
         if (::lstat(record.c_str(), &recordInfo) == 0) {
             records.push_back(record);
             continue;
         }
-        if (const fs::path moved = MovedRecord(record, info); !moved.empty()) {
+        bool neverNamed = false;
+        if (const fs::path moved = MovedRecord(record, info, partial, neverNamed); !moved.empty()) {
             records.push_back(moved);
             continue;
         }
         // Its folder is still there: the record went once its replace was
-        // done. Else it went with its folder out of reach.
+        // done, or never took its name. Else it went with its folder out of
+        // reach, unless it is seen there never named.
         struct stat folder;
-        if (::stat(record.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+        if (neverNamed ||
+            (::stat(record.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))) {
             Unlink(it->path());
             continue;
         }
@@ -1142,6 +1196,7 @@ bool AtomicFileWriter::CommitAll(std::span<AtomicFileWriter* const> writers, std
     // Done: the kept copies and the new bytes of in-place writes go before
     // the record, so that a record found always has what it needs.
     for (AtomicFileWriter* w : writers) w->DropNewBytes();
+    RetireIndexPointers(entries, record);
     DropRecord(recordFd, record);
     UnindexRecord(entries, record);
     for (AtomicFileWriter* w : writers) w->DropWriterMark();
@@ -1419,9 +1474,9 @@ bool Exists(const fs::path& path, struct stat* info = nullptr) {
 
 // Finishes the replace recorded at `record`: each file gets its new bytes
 // unless it had them already or was changed since; then the kept copies,
-// the new files and last the record go. Only plain calls, never a
-// writer's: a second cut-off here leaves the record, and finishing again
-// does the same.
+// the new files, the record and last the index's pointers go. Only plain
+// calls, never a writer's: a second cut-off here leaves the record, and
+// finishing again does the same.
 // Whether `made` is named `prefix` and eight letters, beside `target`.
 bool NamedBeside(const fs::path& made, const fs::path& target, const std::string& prefix) {
     const std::string name = made.filename().string();
@@ -1483,18 +1538,23 @@ bool ChangedAfter(const struct timespec& changed, const struct timespec& than) {
 // Whether the target of `e` is as the replace recorded at `recorded` left
 // it: the same file, changed by nobody since the record was made (a
 // restore from a backup copied over it keeps the file but changes it), or
-// only by the write over it in place that was cut off.
+// only by the write over it in place that was cut off. A folder copied
+// (or moved to another disk, which copies it) after the write was cut off
+// holds a copy of the file beside copies of the record and of its new
+// bytes: the copy is taken as the file where it holds part of the new
+// bytes over the old ones, never where it holds the old bytes whole (a
+// file put back from a backup).
 bool AsTheReplaceLeftIt(const RecordEntry& e, const struct stat& recorded) {
     struct stat now;
     if (::lstat(e.target.c_str(), &now) != 0) return e.oldIno == 0 && !e.inPlace;
-    if (now.st_dev != e.dev || now.st_ino != e.oldIno) return false;
-    if (!ChangedAfter(now.st_ctim, recorded.st_mtim)) return true;
+    const bool same = now.st_dev == e.dev && now.st_ino == e.oldIno;
+    if (same && !ChangedAfter(now.st_ctim, recorded.st_mtim)) return true;
     if (!e.inPlace) return false;
     std::string target, old, made;
     if (!ReadFile(e.target, target) || !ReadFile(e.newBytes, made)) return false;
     // The kept copy goes only once the file has its new bytes.
     if (!e.kept.empty() && !ReadFile(e.kept, old)) old.clear();
-    return WrittenPartlyOver(target, old, made);
+    return WrittenPartlyOver(target, old, made) && (same || target != old);
 }
 
 void FinishRecord(const fs::path& record, FinishedReplaces& done) {
@@ -1565,6 +1625,7 @@ void FinishRecord(const fs::path& record, FinishedReplaces& done) {
         if (!e.kept.empty()) Unlink(e.kept);
         if (Exists(e.newBytes)) Unlink(e.newBytes);
     }
+    RetireIndexPointers(*entries, record);
     DropRecord(-1, record);
     UnindexRecord(*entries, record);
     done.Add(here);

@@ -622,6 +622,30 @@ TEST_F(ReplacedFileKeeps, TheNewBytesAndTheirRecordWhenTheOldCannotBePutBack) {
     EXPECT_EQ(Contents(job), "third");
 }
 
+namespace {
+
+// A write in place over `named` (a file with other names, made again by
+// `fresh` before each try) cut off once part of `bytes` are over the file
+// and putting the old bytes back fails too: the file as that leaves it.
+std::string CutOffHalfWay(const std::function<void()>& fresh, const fs::path& named, const std::string& bytes) {
+    for (int failFrom = 1; failFrom < 400; ++failFrom) {
+        fresh();
+        FailingFileOps ops;
+        ops.maxWriteBytes = 16;
+        ops.failWritesFrom = failFrom;
+        {
+            ScopedFileOps scoped(&ops);
+            ReplaceFileContents(named, bytes);
+        }
+        const std::string half = Contents(named);
+        if (half != kOldBytes && half != bytes && Names(named.parent_path()).size() == 4) return half;
+    }
+    ADD_FAILURE() << "no write was cut off over the file";
+    return {};
+}
+
+}  // namespace
+
 // A write in place cut off half-way through a name in p/a, then that
 // folder renamed, moved or removed: an open through the file's name in c
 // follows the record to where its folder has gone; where it cannot be
@@ -683,25 +707,16 @@ TEST_F(ReplacedFileKeeps, ACutOffWriteFollowsItsRecordWhereverItsFolderWent) {
         SCOPED_TRACE(row.what);
         // Cut off once part of the new bytes are over the file and putting
         // the old ones back fails too.
-        std::string half;
-        for (int failFrom = 1;; ++failFrom) {
-            ASSERT_LT(failFrom, 400) << "no write was cut off over the file";
-            for (const char* folder : {"p", "q", "c", "x"}) fs::remove_all(root / folder);
-            fs::remove_all(index);
-            fs::create_directories(root / "p/a");
-            fs::create_directories(root / "c");
-            Put(root / "p/a/job.vlx", kOldBytes);
-            ASSERT_EQ(::link((root / "p/a/job.vlx").c_str(), other.c_str()), 0);
-            FailingFileOps ops;
-            ops.maxWriteBytes = 16;
-            ops.failWritesFrom = failFrom;
-            {
-                ScopedFileOps scoped(&ops);
-                ReplaceFileContents(root / "p/a/job.vlx", longer);
-            }
-            half = Contents(other);
-            if (half != kOldBytes && half != longer && Names(root / "p/a").size() == 4) break;
-        }
+        const std::string half = CutOffHalfWay(
+            [&] {
+                for (const char* folder : {"p", "q", "c", "x"}) fs::remove_all(root / folder);
+                fs::remove_all(index);
+                fs::create_directories(root / "p/a");
+                fs::create_directories(root / "c");
+                Put(root / "p/a/job.vlx", kOldBytes);
+                ASSERT_EQ(::link((root / "p/a/job.vlx").c_str(), other.c_str()), 0);
+            },
+            root / "p/a/job.vlx", longer);
         ASSERT_EQ(Names(index).size(), 1u);
         const fs::path moved = row.move();
 
@@ -797,6 +812,155 @@ TEST_F(ReplacedFileKeeps, AWriterKilledThroughOneNameLeavesNothingOnceAnotherOpe
             }
             EXPECT_EQ(Names(root / "a"), std::set<std::string>{"job.vlx"});
             EXPECT_EQ(Names(root / "c"), std::set<std::string>{"job.vlx"});
+            EXPECT_EQ(Names(index), std::set<std::string>{});
+        }
+    }
+}
+
+// Where the renamed folder is looked for, only a record lying beside a
+// name the file still has is followed: not a copy of the folder (its
+// record names a copy of the file), nor another user's folder beside it
+// holding a record of that name over a file of its own. Neither is touched,
+// and the write stays one that may be cut off half-way.
+TEST_F(ReplacedFileKeeps, AMovedRecordIsFollowedOnlyBesideANameOfTheFile) {
+    const fs::path p = File("p");
+    const fs::path other = File("c") / "job.vlx";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const auto fresh = [&] {
+        for (const fs::path& folder : {p, File("c")}) fs::remove_all(folder);
+        fs::remove_all(ThePaths().ConfigDir() / "replaces");
+        fs::create_directories(p / "a");
+        fs::create_directories(File("c"));
+        Put(p / "a/job.vlx", kOldBytes);
+        ASSERT_EQ(::link((p / "a/job.vlx").c_str(), other.c_str()), 0);
+    };
+    enum class Beside { kCopyOnly, kCopyAndRenamed, kAnotherUsers };
+    for (const Beside beside : {Beside::kCopyOnly, Beside::kCopyAndRenamed, Beside::kAnotherUsers}) {
+        SCOPED_TRACE(static_cast<int>(beside));
+        if (beside == Beside::kAnotherUsers && ::geteuid() != 0) continue;  // files given away
+        const std::string half = CutOffHalfWay(fresh, p / "a/job.vlx", longer);
+        fs::path record;
+        for (const std::string& name : Names(p / "a"))
+            if (name.find(".rec-") != std::string::npos) record = p / "a" / name;
+        const fs::path kept = p / "a2";
+        if (beside == Beside::kAnotherUsers) {
+            // Its own file under the job's name, the record's name, and the
+            // files a record names.
+            fs::create_directories(kept);
+            const std::string letters = record.filename().string().substr(record.filename().string().size() - 8);
+            Put(kept / "job.vlx", "its own");
+            Put(kept / record.filename(), Contents(record));
+            Put(kept / (".job.vlx.tmp-" + letters), "not the job");
+            Put(kept / (".job.vlx.old-" + letters), "not the job");
+            for (const auto& entry : fs::directory_iterator(kept))
+                ASSERT_EQ(::lchown(entry.path().c_str(), 4321, 4321), 0);
+            ASSERT_EQ(::chown(kept.c_str(), 4321, 4321), 0);
+        } else {
+            fs::copy(p / "a", kept, fs::copy_options::recursive);
+        }
+        const std::set<std::string> keptNames = Names(kept);
+        const std::string keptJob = Contents(kept / "job.vlx");
+        if (beside == Beside::kCopyAndRenamed)
+            fs::rename(p / "a", p / "b");
+        else
+            fs::remove_all(p / "a");
+
+        const FinishedReplaces done = FinishCutOffReplaces(other);
+        EXPECT_EQ(Names(kept), keptNames);
+        EXPECT_EQ(Contents(kept / "job.vlx"), keptJob);
+        if (beside == Beside::kCopyAndRenamed) {
+            EXPECT_TRUE(done.lost.empty());
+            EXPECT_EQ(Contents(other), longer);
+            EXPECT_EQ(Names(p / "b"), std::set<std::string>{"job.vlx"});
+        } else {
+            EXPECT_EQ(done.lost.size(), 1u) << FinishedReplacesText(done);
+            EXPECT_TRUE(done.unchanged.empty());
+            EXPECT_EQ(Contents(other), half);
+        }
+    }
+}
+
+// A folder copied after a write in place through it was cut off (or moved
+// to another disk, which copies it), then opened by its name in the copy:
+// the copy is finished as the file would have been where it holds part of
+// the new bytes over the old; where it holds the old bytes whole (put back
+// from a backup) it is left as it is. Never are the only whole copies of
+// the new and old bytes removed from under a file left half written.
+TEST_F(ReplacedFileKeeps, ACopiedFolderFinishesTheCopyOfACutOffWrite) {
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const fs::path copy = File("disk2") / "a" / "job.vlx";
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "the old bytes put back" : "as copied");
+        CutOffHalfWay(
+            [&] {
+                for (const char* folder : {"a", "c", "disk2"}) fs::remove_all(File(folder));
+                fs::remove_all(ThePaths().ConfigDir() / "replaces");
+                fs::create_directories(File("a"));
+                fs::create_directories(File("c"));
+                Put(File("a/job.vlx"), kOldBytes);
+                ASSERT_EQ(::link(File("a/job.vlx").c_str(), File("c/job.vlx").c_str()), 0);
+            },
+            File("a/job.vlx"), longer);
+        fs::create_directories(File("disk2"));
+        fs::copy(File("a"), File("disk2/a"), fs::copy_options::recursive);
+        fs::remove_all(File("a"));
+        if (putBack) std::ofstream(copy, std::ios::binary | std::ios::trunc) << kOldBytes;
+
+        const FinishedReplaces done = FinishCutOffReplaces(copy);
+        EXPECT_EQ(Contents(copy), putBack ? kOldBytes : longer);
+        EXPECT_EQ(done.finished.size(), putBack ? 0u : 1u);
+        EXPECT_EQ(done.unchanged.size(), putBack ? 1u : 0u);
+        EXPECT_EQ(Names(copy.parent_path()), std::set<std::string>{"job.vlx"});
+    }
+}
+
+// A whole file never looks like one a lost record may have left half
+// written: a write through a killed at each call, or the finishing of a
+// cut-off write through the folder a was renamed to killed at each call,
+// then the folder renamed (or left renamed) and the file opened through c:
+// no question, one whole generation, and once the renamed folder's name is
+// opened too, nothing left there or in the index.
+TEST_F(ReplacedFileKeeps, AKillBeforeTheFolderIsRenamedNeverLeavesAWholeFileLost) {
+    const fs::path root = m_folder.path();
+    const fs::path index = ThePaths().ConfigDir() / "replaces";
+    const fs::path other = root / "c" / "job.vlx";
+    const std::string longer = kNewBytes + std::string(300, 'n');
+    const auto fresh = [&] {
+        for (const char* folder : {"a", "b", "c"}) fs::remove_all(root / folder);
+        fs::remove_all(index);
+        fs::create_directories(root / "a");
+        fs::create_directories(root / "c");
+        Put(root / "a/job.vlx", kOldBytes);
+        ASSERT_EQ(::link((root / "a/job.vlx").c_str(), other.c_str()), 0);
+    };
+    for (const bool killedFinishing : {false, true}) {
+        SCOPED_TRACE(killedFinishing ? "the finishing killed" : "the writer killed");
+        bool ended = false;
+        for (int kill = 1; !ended; ++kill) {
+            SCOPED_TRACE(kill);
+            ASSERT_LT(kill, 400) << "never ran to its end";
+            if (!killedFinishing) {
+                fresh();
+                ended = ::RunKilledAt(kill, 64, [&] { return ReplaceFileContents(root / "a/job.vlx", longer); });
+                fs::rename(root / "a", root / "b");
+            } else {
+                CutOffHalfWay(fresh, root / "a/job.vlx", longer);
+                fs::rename(root / "a", root / "b");
+                ended = ::RunKilledAt(kill, 16, [&] {
+                    FinishCutOffReplaces(other);
+                    return true;
+                });
+            }
+            const FinishedReplaces done = FinishCutOffReplaces(other);
+            EXPECT_TRUE(done.lost.empty()) << FinishedReplacesText(done);
+            const std::string now = Contents(other);
+            if (killedFinishing)
+                EXPECT_EQ(now, longer);
+            else
+                EXPECT_TRUE(now == kOldBytes || now == longer) << now.size();
+            FinishCutOffReplaces(root / "b/job.vlx");
+            RemoveStaleTemporaryFiles(root / "b/job.vlx");
+            EXPECT_EQ(Names(root / "b"), std::set<std::string>{"job.vlx"});
             EXPECT_EQ(Names(index), std::set<std::string>{});
         }
     }
