@@ -544,6 +544,30 @@ std::string IndexKey(dev_t dev, ino_t ino) {
            std::to_string(static_cast<unsigned long long>(ino)) + "-";
 }
 
+// Whether `path` is a folder (links followed).
+bool IsFolder(const fs::path& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the index's folder, this user's alone; false where it cannot be.
+bool MakeIndexFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !IsFolder(folder)) return false;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+    return true;
+}
+
+// The one line of a pointer or mark of the index (a path): empty when it
+// cannot be read or was cut off before it was whole.
+fs::path ReadIndexLine(const fs::path& file) {
+    std::string text;
+    if (!ReadFile(file, text) || text.empty() || text.back() != '\n') return {};
+    text.pop_back();
+    return text;
+}
+
 // A pointer is written under this name after its own and renamed when
 // whole.
 constexpr std::string_view kPointerPartial = ".new";
@@ -571,10 +595,7 @@ int IndexRecord(const std::vector<RecordEntry>& entries, const fs::path& record)
     std::error_code ec;
     const fs::path full = fs::absolute(record, ec);
     const std::string text = (ec ? record : full).string() + "\n";
-    const fs::path folder = pointers.front().parent_path();
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec)) return 0;
-    fs::permissions(folder, fs::perms::owner_all, ec);
+    if (!MakeIndexFolder(pointers.front().parent_path())) return 0;
     std::vector<fs::path> made;
     int err = 0;
     for (const fs::path& pointer : pointers) {
@@ -649,9 +670,7 @@ int MarkWriter(dev_t dev, ino_t ino, const fs::path& target, const std::string& 
     const fs::path folder = ReplaceIndexFolder();
     std::error_code ec;
     const fs::path full = fs::absolute(target, ec);
-    if (folder.empty() || ec) return -1;
-    fs::create_directories(folder, ec);
-    fs::permissions(folder, fs::perms::owner_all, ec);
+    if (folder.empty() || ec || !MakeIndexFolder(folder)) return -1;
     mark = folder / (IndexKey(dev, ino) + letters + std::string(kWriterMark));
     const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -675,14 +694,9 @@ int MarkWriter(dev_t dev, ino_t ino, const fs::path& target, const std::string& 
 // recorded keeps its files for its finishing) and so does the mark.
 void TidyWriterMark(const fs::path& mark, const std::string& letters) {
     if (InUse(mark)) return;
-    std::string text;
-    if (ReadFile(mark, text) && !text.empty() && text.back() == '\n') {
-        text.pop_back();
-        const fs::path target = text;
-        if (target.is_absolute() && InUse(target.parent_path() / (TempPrefix(target) + letters))) return;
-        struct stat folder;
-        if (target.is_absolute() && ::stat(target.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
-            RemoveStaleTemporaryFiles(target);
+    if (const fs::path target = ReadIndexLine(mark); target.is_absolute()) {
+        if (InUse(target.parent_path() / (TempPrefix(target) + letters))) return;
+        if (IsFolder(target.parent_path())) RemoveStaleTemporaryFiles(target);
     }
     Unlink(mark);
 }
@@ -725,8 +739,7 @@ fs::path MovedRecord(const fs::path& record, const struct stat& info, const std:
     // The missing part of the path, from the first folder not there.
     fs::path there = record.parent_path();
     std::vector<fs::path> missing;
-    struct stat folder;
-    while (::stat(there.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    while (!IsFolder(there)) {
         if (there == there.root_path() || there.empty()) return {};
         missing.push_back(there.filename());
         there = there.parent_path();
@@ -793,20 +806,17 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<Lost
         if (rest == kPointerDone) {
             // Its replace is done: its record, where it is still there,
             // only has to go (finishing it does that, and drops this).
-            std::string text;
+            const fs::path record = ReadIndexLine(it->path());
             struct stat recordInfo;
-            if (ReadFile(it->path(), text) && !text.empty() && text.back() == '\n' &&
-                ::lstat(text.substr(0, text.size() - 1).c_str(), &recordInfo) == 0)
-                records.push_back(text.substr(0, text.size() - 1));
+            if (!record.empty() && ::lstat(record.c_str(), &recordInfo) == 0)
+                records.push_back(record);
             else
                 Unlink(it->path());
             continue;
         }
         if (!rest.empty()) continue;
-        std::string text;
-        if (!ReadFile(it->path(), text) || text.empty() || text.back() != '\n') continue;
-        text.pop_back();
-        const fs::path record = text;
+        const fs::path record = ReadIndexLine(it->path());
+        if (record.empty()) continue;
         struct stat recordInfo;
         if (::lstat(record.c_str(), &recordInfo) == 0) {
             records.push_back(record);
@@ -836,9 +846,7 @@ std::vector<fs::path> IndexedRecordsOf(const struct stat& info, std::vector<Lost
         // Its folder is still there: the record went once its replace was
         // done, or never took its name. Else it went with its folder out of
         // reach, unless it is seen there never named.
-        struct stat folder;
-        if (neverNamed ||
-            (::stat(record.parent_path().c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))) {
+        if (neverNamed || IsFolder(record.parent_path())) {
             Unlink(it->path());
             continue;
         }
@@ -1672,6 +1680,12 @@ bool FinishedReplaces::Covers(const fs::path& file) const {
         for (const fs::path& done : *list)
             if (SameFile(done, info)) return true;
     return false;
+}
+
+bool FinishedReplaces::Lost(const fs::path& file) const {
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0) return false;
+    return std::any_of(lost.begin(), lost.end(), [&](const LostReplace& gone) { return SameFile(gone.file, info); });
 }
 
 FinishedReplaces FinishCutOffReplaces(const fs::path& file) {

@@ -81,6 +81,9 @@ struct FinishedReplaces {
     // Whether `file` (by any of its names) is one the replace gave or had
     // given its new bytes.
     bool Covers(const std::filesystem::path& file) const;
+    // Whether `file` (by any of its names) is one a lost write may have
+    // left in part.
+    bool Lost(const std::filesystem::path& file) const;
 };
 // The replaces cut off that concern `file` (by any of its names), or every
 // one recorded in `folder`. A replace another process is doing now is left

@@ -206,21 +206,22 @@ std::string RefusalsText(const std::vector<Refusal>& refusals) {
     return text;
 }
 
+// The file signing `file` writes: the PDF itself, or the signature beside
+// any other file.
+std::filesystem::path WrittenFile(const std::string& file) {
+    return FsPath(IsPdfFileName(file) ? file : file + ".p7s");
+}
+
 // A batch cut off while its files took their places was recorded whole:
 // it is finished now, and its files (signed by it) are not signed again.
-// What was finished is told. False when no file is left to sign. A write
-// over a file whose record left with its folder is given in `lost`.
-bool FinishCutOffBatch(std::vector<std::string>& files, std::vector<LostReplace>& lost) {
-    FinishedReplaces done;
-    for (const std::string& file : files)
-        done.Add(FinishCutOffReplaces(FsPath(IsPdfFileName(file) ? file : file + ".p7s")));
+// What was finished is told, in `done` too. False when no file is left to
+// sign.
+bool FinishCutOffBatch(std::vector<std::string>& files, FinishedReplaces& done) {
+    for (const std::string& file : files) done.Add(FinishCutOffReplaces(WrittenFile(file)));
     if (const std::string told = FinishedReplacesText(done); !told.empty())
         Messages().MessageBox(told, "Warning", MsgButtons::Ok, MsgIcon::Warning);
-    lost = done.lost;
     if (done.finished.empty() && done.completed.empty()) return true;
-    std::erase_if(files, [&](const std::string& file) {
-        return done.Covers(FsPath(IsPdfFileName(file) ? file : file + ".p7s"));
-    });
+    std::erase_if(files, [&](const std::string& file) { return done.Covers(WrittenFile(file)); });
     return !files.empty();
 }
 
@@ -236,18 +237,8 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
         for (size_t i = 0; i < listed.size(); ++i)
             if (earlier[i] < 0) files.push_back(listed[i]);
     }
-    std::vector<LostReplace> lost;
-    if (!FinishCutOffBatch(files, lost)) return Succeed();
-    // A file that may hold only part of a save whose record is lost is not
-    // signed as it stands.
-    const auto isLost = [&lost](const std::string& file) {
-        struct stat info, other;
-        if (::stat(FsPath(IsPdfFileName(file) ? file : file + ".p7s").c_str(), &info) != 0) return false;
-        return std::any_of(lost.begin(), lost.end(), [&](const LostReplace& gone) {
-            return ::stat(gone.file.c_str(), &other) == 0 && other.st_dev == info.st_dev &&
-                   other.st_ino == info.st_ino;
-        });
-    };
+    FinishedReplaces cutOff;
+    if (!FinishCutOffBatch(files, cutOff)) return Succeed();
     ossl::Credentials credentials;
     if (!LoadSigningCredentials(source, credentials, m_status)) return false;
     // Every file is signed into a temporary file beside the one it replaces
@@ -268,7 +259,9 @@ bool FileSigner::SignFiles(const std::vector<std::string>& listed, const Certifi
         auto writer = std::make_unique<AtomicFileWriter>();
         std::string status;
         bool done = false;
-        if (isLost(file)) {
+        // A file that may hold only part of a save whose record is lost is
+        // not signed as it stands.
+        if (cutOff.Lost(WrittenFile(file))) {
             refused.push_back({file,
                                IsPdfFileName(file) ? Format(kStatusPdfNotSigned, file.c_str())
                                                    : CannotWrite(file + ".p7s"),

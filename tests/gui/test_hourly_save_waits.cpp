@@ -82,6 +82,29 @@ struct TickSeen {
     std::string file;
 };
 
+// Looks every 10 ms, from its making until Stop, for a modal dialog: one
+// shown goes to `meet` (as a guarded pointer: meeting it may close it);
+// where none stands, `none` is called.
+class DialogWatch {
+public:
+    explicit DialogWatch(std::function<void(QPointer<QDialog>)> meet, std::function<void()> none = {}) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [meet = std::move(meet), none = std::move(none)] {
+            const QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (none) none();
+            } else if (dialog->isVisible()) {
+                meet(dialog);
+            }
+        });
+        m_timer.start();
+    }
+    void Stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
 class HourlySaveWaitsTest : public CadTextBarWindowTest {
 protected:
     // Every mark and tick meanwhile looks for a change of the job's bytes
@@ -171,27 +194,23 @@ protected:
     std::vector<TickSeen> RunTicking(int id, int& dialogs,
                                      const std::function<void(std::vector<TickSeen>&)>& elsewhere = {}) {
         std::vector<TickSeen> ticks;
-        QTimer waits;
-        waits.setInterval(10);
-        QObject::connect(&waits, &QTimer::timeout, [&] {
-            if (ticks.size() > 20) return;
-            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                if (!dialog->isVisible()) return;
+        DialogWatch waits(
+            [&](QPointer<QDialog> dialog) {
+                if (ticks.size() > 20) return;
                 ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
                 ++dialogs;
                 if (dialog) dialog->reject();
-                return;
-            }
-            if (elsewhere) elsewhere(ticks);
-        });
-        waits.start();
+            },
+            [&] {
+                if (ticks.size() <= 20 && elsewhere) elsewhere(ticks);
+            });
         TickAtEveryBox(ticks);
         m_frame.UpdateCommandStates();
         const uint64_t uncounted = WholeStep::UncountedChanges();
         m_frame.RunCommand(id);
         QApplication::processEvents();
         StopTickingAtBoxes();
-        waits.stop();
+        waits.Stop();
         EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
             << "the command changed the job's bytes without moving its change count";
         return ticks;
@@ -323,21 +342,17 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAnUntouchedDialogStandsSavesWhatWasStoredB
                 for (int hour = 0; hour < 3; ++hour) ticks.push_back(Tick(where));
             };
             const TickingFileDialogs choosers([&] { hours("chooser"); });
-            QTimer dialogs;
-            dialogs.setInterval(10);
-            QObject::connect(&dialogs, &QTimer::timeout, [&] {
-                QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+            DialogWatch dialogs([&](QPointer<QDialog> dialog) {
+                if (ticks.size() > 10) return;
                 hours("dialog " + dialog->windowTitle().toStdString());
                 if (dialog) dialog->reject();
             });
-            dialogs.start();
             TickAtEveryBox(ticks);
             m_frame.UpdateCommandStates();
             m_frame.RunCommand(id);
             QApplication::processEvents();
             StopTickingAtBoxes();
-            dialogs.stop();
+            dialogs.Stop();
             EXPECT_FALSE(ticks.empty()) << "the command showed no dialog";
             for (const TickSeen& tick : ticks) {
                 SCOPED_TRACE(tick.where);
@@ -380,18 +395,13 @@ TEST_F(HourlySaveWaitsTest, ATickInADialogSavesARecordChangedWhereItIsFiledBefor
         // The job as it stands while the dialog stands (taking it here
         // leaves the command's start as the user made it).
         std::string before;
-        QTimer dialogs;
-        dialogs.setInterval(10);
-        QObject::connect(&dialogs, &QTimer::timeout, [&] {
-            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
+        DialogWatch dialogs([&](QPointer<QDialog> dialog) {
             if (tickAtTheDialog && ticks.empty()) {
                 before = JobNow();
                 ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
             }
             if (dialog) dialog->reject();
         });
-        dialogs.start();
         StoreAChange(Format("STEP%d", ++stored));
         m_frame.UpdateCommandStates();
         m_frame.RunCommand(kCmdLayerOpen);
@@ -400,7 +410,7 @@ TEST_F(HourlySaveWaitsTest, ATickInADialogSavesARecordChangedWhereItIsFiledBefor
         tickAtTheDialog = true;
         m_frame.RunCommand(kCmdLayerOpen);
         QApplication::processEvents();
-        dialogs.stop();
+        dialogs.Stop();
         ASSERT_EQ(ticks.size(), 1u) << "Layer... showed no dialog";
         EXPECT_EQ(ticks[0].status, "File Saved !");
         EXPECT_TRUE(ticks[0].file == before) << "the change made before the dialog is not in the file";
@@ -482,25 +492,21 @@ TEST_F(HourlySaveWaitsTest, ATickDuringARotationWaitsForTheTurnToBeFiled) {
     QApplication::processEvents();
     const std::string before = Saved();
     std::vector<TickSeen> ticks;
-    QTimer dialogs;
-    dialogs.setInterval(10);
-    QObject::connect(&dialogs, &QTimer::timeout, [&] {
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+    DialogWatch dialogs([&](QPointer<QDialog> dialog) {
+        if (ticks.size() > 10) return;
         ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
         if (auto* bearing = dynamic_cast<CBearingDlg*>(dialog.data()))
             QTest::keyClick(bearing->Edit(), Qt::Key_Return);  // a quarter turn
         else
             dialog->reject();
     });
-    dialogs.start();
     const QPoint centre = Pixel(cx, cy);
     const int r = std::abs(Pixel(cx + 2 * span, cy).x() - centre.x());
     Run(kRotate, {ClickAt(centre + QPoint(-r, r)), ClickAt(centre + QPoint(r, r)),
                   ClickAt(centre + QPoint(r, -r)), ClickAt(centre + QPoint(-r, -r)),
                   ClickAt(centre, Qt::RightButton), [&] { ticks.push_back(Tick("base pick")); },
                   ClickAt(centre)});
-    dialogs.stop();
+    dialogs.Stop();
     ASSERT_EQ(ticks.size(), 2u) << "the rotation did not reach its bearing";
     for (const TickSeen& tick : ticks) {
         SCOPED_TRACE(tick.where);
@@ -590,11 +596,8 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
         std::string before = JobNow();
         bool heldToTheEnd = false;
         std::vector<TickSeen> ticks;
-        QTimer dialogs;
-        dialogs.setInterval(10);
-        QObject::connect(&dialogs, &QTimer::timeout, [&] {
-            QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || ticks.size() > 20) return;
+        DialogWatch dialogs([&](QPointer<QDialog> dialog) {
+            if (ticks.size() > 20) return;
             const std::string title = dialog->windowTitle().toStdString();
             // Every route form stores its records one by one.
             if (dynamic_cast<CConnectivityDefDlg*>(dialog.data())) {
@@ -636,11 +639,10 @@ TEST_F(HourlySaveWaitsTest, ATickInEveryDialogOfTheComputeAndDefineMenusSavesWha
             }
             if (dialog) dialog->reject();
         });
-        dialogs.start();
         const uint64_t uncounted = WholeStep::UncountedChanges();
         m_frame.RunCommand(id);
         QApplication::processEvents();
-        dialogs.stop();
+        dialogs.Stop();
         EXPECT_EQ(WholeStep::UncountedChanges(), uncounted)
             << "the command changed the job's bytes without moving its change count";
         if (heldToTheEnd) {
@@ -731,15 +733,9 @@ TEST_F(HourlySaveWaitsTest, ATickWhileAReaderShowsABoxHalfWayWritesTheJobBeforeO
         };
         // A window the import opens afterwards (the drawing's level to
         // open) is closed unanswered: the import has ended by then.
-        QTimer dialogs;
-        dialogs.setInterval(10);
-        QObject::connect(&dialogs, &QTimer::timeout, [] {
-            if (QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                if (dialog->isVisible()) dialog->reject();
-        });
-        dialogs.start();
+        DialogWatch dialogs([](QPointer<QDialog> dialog) { dialog->reject(); });
         m_frame.RunCommand(c.command);
-        dialogs.stop();
+        dialogs.Stop();
         QApplication::processEvents();
         StopTickingAtBoxes();
         ASSERT_EQ(ticks.size(), 1u) << "the reader did not stop at its box";
@@ -868,21 +864,17 @@ TEST_F(HourlySaveWaitsTest, ATickAtEveryEntryGridPopupAndItsDialogsSavesTheJobWh
             c.finish(*grid);
             EXPECT_TRUE(popupMet) << "the grid showed no popup";
             // The next command stores the row, then asks for a field book.
-            QTimer dialogs;
-            dialogs.setInterval(10);
-            QObject::connect(&dialogs, &QTimer::timeout, [&] {
-                QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dialog || !dialog->isVisible() || ticks.size() > 10) return;
+            DialogWatch dialogs([&](QPointer<QDialog> dialog) {
+                if (ticks.size() > 10) return;
                 ticks.push_back(Tick("dialog " + dialog->windowTitle().toStdString()));
                 if (dialog) dialog->reject();
             });
-            dialogs.start();
             TickAtEveryBox(ticks);
             m_frame.UpdateCommandStates();
             m_frame.RunCommand(kCmdSurveyedLine);
             QApplication::processEvents();
             StopTickingAtBoxes();
-            dialogs.stop();
+            dialogs.Stop();
             const std::string atTheEnd = FileBytes(JobFile());
             const std::string after = Saved();
             EXPECT_TRUE(after != before) << "the row was not stored";

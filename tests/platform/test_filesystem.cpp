@@ -475,6 +475,17 @@ class ReplacedFileKeeps : public ::testing::Test {
 protected:
     fs::path File(const std::string& name) const { return m_folder.path() / name; }
 
+    // The file of old bytes as a/job.vlx with a second name c/job.vlx,
+    // nothing else in the folders a, b and c, and an empty index.
+    void NamesInAAndC() {
+        for (const char* folder : {"a", "b", "c"}) fs::remove_all(File(folder));
+        fs::remove_all(ThePaths().ConfigDir() / "replaces");
+        fs::create_directories(File("a"));
+        fs::create_directories(File("c"));
+        Put(File("a/job.vlx"), kOldBytes);
+        ASSERT_EQ(::link(File("a/job.vlx").c_str(), File("c/job.vlx").c_str()), 0);
+    }
+
     TempFolder m_folder;
 };
 
@@ -794,12 +805,7 @@ TEST_F(ReplacedFileKeeps, AWriterKilledThroughOneNameLeavesNothingOnceAnotherOpe
         for (int kill = 1; !finished; ++kill) {
             SCOPED_TRACE(kill);
             ASSERT_LT(kill, 400) << "the write never finished";
-            for (const char* folder : {"a", "c"}) fs::remove_all(root / folder);
-            fs::remove_all(index);
-            fs::create_directories(root / "a");
-            fs::create_directories(root / "c");
-            Put(first, kOldBytes);
-            ASSERT_EQ(::link(first.c_str(), other.c_str()), 0);
+            ASSERT_NO_FATAL_FAILURE(NamesInAAndC());
             finished = ::RunKilledAt(kill, 64, [&] { return ReplaceFileContents(first, longer); });
             if (byWriter) {
                 ASSERT_TRUE(ReplaceFileContents(other, "third"));
@@ -808,7 +814,9 @@ TEST_F(ReplacedFileKeeps, AWriterKilledThroughOneNameLeavesNothingOnceAnotherOpe
                 FinishCutOffReplaces(other);
                 const std::string now = Contents(other);
                 EXPECT_TRUE(now == kOldBytes || now == longer) << now.size();
-                if (finished) EXPECT_EQ(now, longer);
+                if (finished) {
+                    EXPECT_EQ(now, longer);
+                }
             }
             EXPECT_EQ(Names(root / "a"), std::set<std::string>{"job.vlx"});
             EXPECT_EQ(Names(root / "c"), std::set<std::string>{"job.vlx"});
@@ -893,12 +901,8 @@ TEST_F(ReplacedFileKeeps, ACopiedFolderFinishesTheCopyOfACutOffWrite) {
         SCOPED_TRACE(putBack ? "the old bytes put back" : "as copied");
         CutOffHalfWay(
             [&] {
-                for (const char* folder : {"a", "c", "disk2"}) fs::remove_all(File(folder));
-                fs::remove_all(ThePaths().ConfigDir() / "replaces");
-                fs::create_directories(File("a"));
-                fs::create_directories(File("c"));
-                Put(File("a/job.vlx"), kOldBytes);
-                ASSERT_EQ(::link(File("a/job.vlx").c_str(), File("c/job.vlx").c_str()), 0);
+                fs::remove_all(File("disk2"));
+                NamesInAAndC();
             },
             File("a/job.vlx"), longer);
         fs::create_directories(File("disk2"));
@@ -925,14 +929,7 @@ TEST_F(ReplacedFileKeeps, AKillBeforeTheFolderIsRenamedNeverLeavesAWholeFileLost
     const fs::path index = ThePaths().ConfigDir() / "replaces";
     const fs::path other = root / "c" / "job.vlx";
     const std::string longer = kNewBytes + std::string(300, 'n');
-    const auto fresh = [&] {
-        for (const char* folder : {"a", "b", "c"}) fs::remove_all(root / folder);
-        fs::remove_all(index);
-        fs::create_directories(root / "a");
-        fs::create_directories(root / "c");
-        Put(root / "a/job.vlx", kOldBytes);
-        ASSERT_EQ(::link((root / "a/job.vlx").c_str(), other.c_str()), 0);
-    };
+    const auto fresh = [&] { NamesInAAndC(); };
     for (const bool killedFinishing : {false, true}) {
         SCOPED_TRACE(killedFinishing ? "the finishing killed" : "the writer killed");
         bool ended = false;
